@@ -1,5 +1,4 @@
 #include "acceleration/CaptureRun.h"
-#include "Handle.h"
 #include "acceleration/LocalAddresses.h"
 #include <mstcpip.h>
 #include <cstring>
@@ -21,13 +20,10 @@ const char* ChooseBindAddress()
     return g_LocalAddresses[0].szAddress;
 }
 
-void OpenCaptureSocket()
+UniqueSocket OpenCaptureSocket()
 {
-    // Published only once it is bound: a socket that failed its set-up is closed here and no
-    // worker ever sees its handle, which the system may hand out again.
-    CloseCaptureSocket();
     UniqueSocket socket(g_pfnCreateCaptureSocket());
-    if (!socket) return;
+    if (!socket) return {};
 
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -35,7 +31,7 @@ void OpenCaptureSocket()
     address.sin_addr.s_addr = ::inet_addr(ChooseBindAddress());
     if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR &&
         ::WSAGetLastError() != WSAEINPROGRESS)
-        return;
+        return {};
 
     // Without receive-all mode (it needs administrative rights) the socket still reads what is
     // addressed to it, so the result is not examined.
@@ -43,7 +39,5 @@ void OpenCaptureSocket()
     DWORD out = 0;
     DWORD returned = 0;
     ::WSAIoctl(socket.get(), SIO_RCVALL, &on, sizeof on, &out, sizeof out, &returned, nullptr, nullptr);
-    g_sockCapture = socket.release();
+    return socket;
 }
-
-void CloseCaptureSocket() { UniqueSocket closing(g_sockCapture.exchange(INVALID_SOCKET)); }

@@ -7,11 +7,11 @@ using namespace acceltest;
 namespace {
 class BindAddressTest : public CaptureTest {};
 
-std::string BoundAddress()
+std::string BoundAddress(SOCKET socket)
 {
     sockaddr_in bound{};
     int length = sizeof bound;
-    if (::getsockname(g_sockCapture.load(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) return "(none)";
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &length) != 0) return "(none)";
     return ::inet_ntoa(bound.sin_addr);
 }
 } // namespace
@@ -57,9 +57,7 @@ TEST_F(BindAddressTest, TheCaptureSocketIsBoundToTheChosenAddress)
     g_pfnCreateCaptureSocket = &CreateDatagramSocket;
     for (const Case& c : cases) {
         UseAddressTable(c.table);
-        OpenCaptureSocket();
-        EXPECT_EQ(c.bound, BoundAddress());
-        CloseCaptureSocket();
-        EXPECT_EQ(INVALID_SOCKET, g_sockCapture.load());
+        UniqueSocket socket = OpenCaptureSocket();
+        EXPECT_EQ(c.bound, BoundAddress(socket.get()));
     }
 }

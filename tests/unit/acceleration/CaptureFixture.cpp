@@ -34,14 +34,15 @@ SOCKET CreateNoSocket()
     return INVALID_SOCKET;
 }
 
-u_short CapturePort()
+u_short PortOf(SOCKET socket)
 {
     sockaddr_in bound{};
     int length = sizeof bound;
-    SOCKET socket = g_sockCapture.load();
     if (socket == INVALID_SOCKET || ::getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &length) != 0) return 0;
     return ntohs(bound.sin_port);
 }
+
+u_short CapturePort() { return PortOf(g_sockCapture.load()); }
 
 long QueuedBytes(SOCKET socket)
 {
@@ -57,7 +58,7 @@ bool IsOpenSocket(SOCKET socket)
     return ::getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &length) == 0;
 }
 
-bool WaitUntil(bool (*done)(), DWORD timeoutMs)
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
     DWORD start = ::GetTickCount();
     while (!done()) {
@@ -94,7 +95,8 @@ void CaptureTest::SetUp()
 void CaptureTest::TearDown()
 {
     if (g_bAccelerating.load()) EndCaptureRun();
-    WaitForCaptureWorker();
+    EXPECT_TRUE(WaitForCaptureWorker(10000)) << "a worker outlived the test";
+    g_pfnCaptureWorkerPause = nullptr;
     g_pfnCreateCaptureSocket = m_savedFactory;
     std::memcpy(g_LocalAddresses, m_savedTable, sizeof m_savedTable);
     g_nLocalAddressCount = m_savedCount;
@@ -120,6 +122,11 @@ UniqueKernelHandle CaptureTest::KeepWorkerHandle()
     HANDLE worker = CaptureWorkerHandle();
     if (!worker || !::DuplicateHandle(process, worker, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) return {};
     return UniqueKernelHandle(copy);
+}
+
+bool CaptureTest::Ended(HANDLE thread, DWORD timeoutMs)
+{
+    return ::WaitForSingleObject(thread, timeoutMs) == WAIT_OBJECT_0;
 }
 
 DWORD CaptureTest::ExitCodeOf(HANDLE thread)

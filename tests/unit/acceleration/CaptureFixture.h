@@ -1,10 +1,12 @@
 #pragma once
 // What the acceleration tests share: Windows Sockets for the test's life, the local address
-// table and the capture socket factory put back afterwards, and no run left on.
+// table, the capture socket factory and the worker's pause put back afterwards, and no run or
+// worker left.
 #include "Handle.h"
 #include "acceleration/CaptureRun.h"
 #include "acceleration/LocalAddresses.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -20,14 +22,17 @@ SOCKET CreateBoundDatagramSocket();
 // A factory whose sockets cannot be made at all.
 SOCKET CreateNoSocket();
 
-// The local port g_sockCapture is bound to (0 when there is no socket).
+// The local port socket is bound to (0 when it is no socket).
+u_short PortOf(SOCKET socket);
+// The port of the socket the current run's worker reads (0 when there is none); asked only
+// while that worker is known to be reading.
 u_short CapturePort();
 // Bytes waiting in the socket's queue, or -1 when the socket is no longer one.
 long QueuedBytes(SOCKET socket);
 // Whether socket is still an open socket of this process.
 bool IsOpenSocket(SOCKET socket);
 // Polls (no fixed sleeps) until done() holds or timeoutMs passes.
-bool WaitUntil(bool (*done)(), DWORD timeoutMs = 5000);
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 
 // Sends datagrams from its own loopback socket.
 class LoopbackSender {
@@ -49,6 +54,8 @@ protected:
     // A duplicate of the current worker's handle, which outlives the next run's start.
     static UniqueKernelHandle KeepWorkerHandle();
     static DWORD ExitCodeOf(HANDLE thread);
+    // Whether thread has ended, waiting for it up to timeoutMs.
+    static bool Ended(HANDLE thread, DWORD timeoutMs = 5000);
 
 private:
     LOCAL_ADDRESS m_savedTable[LOCAL_ADDRESS_CAPACITY]{};

@@ -1,8 +1,10 @@
 // The capture worker, driven with an ordinary datagram socket on loopback: it drains what
-// arrives, drops datagrams too long for its buffer, ends at once on a stop, and a new run
-// never meets the previous run's worker or socket.
+// arrives, drops datagrams too long for its buffer, ends on a stop whether its socket is idle
+// or flooded, owns and alone closes its socket, and a new run never meets the previous run's
+// worker or socket.
 #include "CaptureFixture.h"
 #include "CloseRecorder.h"
+#include <optional>
 #include <thread>
 
 using namespace acceltest;
@@ -19,14 +21,95 @@ protected:
 };
 
 bool CaptureQueueEmpty() { return QueuedBytes(g_sockCapture.load()) == 0; }
+
+// Holds every worker started from now on at its pause (after it has taken over its run, before
+// it first waits or receives) until released; the holder's end releases it.
+class WorkerHold {
+public:
+    WorkerHold()
+    {
+        ::ResetEvent(Arrival());
+        ::ResetEvent(Release());
+        s_held = INVALID_SOCKET;
+        g_pfnCaptureWorkerPause = &Hold;
+    }
+    ~WorkerHold() { Let(); }
+    WorkerHold(const WorkerHold&) = delete;
+    WorkerHold& operator=(const WorkerHold&) = delete;
+
+    bool Arrived() const { return ::WaitForSingleObject(Arrival(), 5000) == WAIT_OBJECT_0; }
+    void Let() const { ::SetEvent(Release()); }
+    // The socket the held worker has taken over.
+    SOCKET Held() const { return s_held.load(); }
+
+private:
+    // Made once for the process: a worker may still be on its way out of Hold when a holder ends.
+    static HANDLE Arrival()
+    {
+        static const UniqueKernelHandle event(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+        return event.get();
+    }
+    static HANDLE Release()
+    {
+        static const UniqueKernelHandle event(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+        return event.get();
+    }
+    static void Hold(SOCKET socket)
+    {
+        s_held = socket;
+        ::SetEvent(Arrival());
+        ::WaitForSingleObject(Release(), 30000);
+    }
+    static inline std::atomic<SOCKET> s_held{INVALID_SOCKET};
+};
+
+// Sends 64-byte datagrams to one loopback port from a thread of its own until it ends.
+class Flood {
+public:
+    explicit Flood(u_short port)
+        : m_thread([this, port] {
+              LoopbackSender sender;
+              while (!m_done.load()) m_sent += sender.Send(port, 64) ? 1 : 0;
+          })
+    {
+    }
+    ~Flood()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    unsigned long Sent() const { return m_sent.load(); }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<unsigned long> m_sent{0};
+    std::thread m_thread;
+};
+
+// A new datagram socket on loopback, with the handle value wanted if the platform hands that
+// value out again within the deadline; any new socket otherwise.
+UniqueSocket NewSocketWithValue(SOCKET wanted, DWORD deadlineMs = 500)
+{
+    UniqueSocket socket;
+    WaitUntil(
+        [&] {
+            socket.reset(::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
+            return socket.get() == wanted;
+        },
+        deadlineMs);
+    sockaddr_in loopback{};
+    loopback.sin_family = AF_INET;
+    loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&loopback), sizeof loopback);
+    return socket;
+}
 } // namespace
 
 TEST_F(CaptureWorkerTest, LoopReadsEveryDatagramAndDropsOnesTooLongForItsBuffer)
 {
-    // The run is on but nothing reads yet: everything sent now waits in the queue.
-    g_bAccelerating = 1;
-    OpenCaptureSocket();
-    u_short port = CapturePort();
+    // Nothing reads yet: everything sent now waits in the queue.
+    UniqueSocket socket = OpenCaptureSocket();
+    u_short port = PortOf(socket.get());
     ASSERT_NE(0, port);
     LoopbackSender sender;
     struct Burst {
@@ -38,19 +121,20 @@ TEST_F(CaptureWorkerTest, LoopReadsEveryDatagramAndDropsOnesTooLongForItsBuffer)
     for (Burst burst : bursts) {
         for (int i = 0; i < burst.count; ++i, ++sent) ASSERT_TRUE(sender.Send(port, burst.size));
     }
-    ASSERT_GT(QueuedBytes(g_sockCapture.load()), 0);
+    ASSERT_GT(QueuedBytes(socket.get()), 0);
 
+    CaptureStop stop;
     CaptureLoopResult result{};
-    std::thread loop([&result] { result = RunCaptureLoop(); });
-    bool drained = WaitUntil(&CaptureQueueEmpty);
-    EndCaptureRun();
+    std::thread loop([&] { result = RunCaptureLoop(socket.get(), stop); });
+    bool drained = WaitUntil([&] { return QueuedBytes(socket.get()) == 0; });
+    stop.Request();
     loop.join();
     EXPECT_TRUE(drained);
     EXPECT_EQ(0u, result.exitCode);
     EXPECT_EQ(sent, result.datagrams);
 }
 
-TEST_F(CaptureWorkerTest, WorkerOutlivesALongDatagramAndEndsPromptlyOnStop)
+TEST_F(CaptureWorkerTest, WorkerOutlivesALongDatagram)
 {
     BeginCaptureRun();
     UniqueKernelHandle worker = KeepWorkerHandle();
@@ -63,16 +147,116 @@ TEST_F(CaptureWorkerTest, WorkerOutlivesALongDatagramAndEndsPromptlyOnStop)
     ASSERT_TRUE(WaitUntil(&CaptureQueueEmpty));
     ASSERT_TRUE(sender.Send(port, 100));
     ASSERT_TRUE(WaitUntil(&CaptureQueueEmpty));
-    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), ::WaitForSingleObject(worker.get(), 0));
+    EXPECT_FALSE(Ended(worker.get(), 0));
+    EXPECT_EQ(port, CapturePort());
+}
 
-    // The worker now waits on an idle socket; the stop returns once it has ended.
-    DWORD start = ::GetTickCount();
-    EndCaptureRun();
-    DWORD elapsed = ::GetTickCount() - start;
-    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(worker.get(), 0));
-    EXPECT_LT(elapsed, 100u);
+TEST_F(CaptureWorkerTest, AStopEndsTheWorkerOnAnIdleSocketAndUnderAFlood)
+{
+    CloseRecorder closes;
+    ASSERT_TRUE(closes.Installed());
+    for (bool flooded : {false, true}) {
+        const char* what = flooded ? "under a loopback flood" : "on an idle socket";
+        BeginCaptureRun();
+        UniqueKernelHandle worker = KeepWorkerHandle();
+        ASSERT_TRUE(worker) << what;
+        const SOCKET socket = g_sockCapture.load();
+        const u_short port = CapturePort();
+        ASSERT_NE(0, port) << what;
+        const size_t mark = closes.Mark();
+        std::optional<Flood> flood;
+        if (flooded) {
+            flood.emplace(port);
+            ASSERT_TRUE(WaitUntil([&] { return flood->Sent() > 2000; })) << what;
+        } else {
+            // The worker has read what came and waits for more.
+            ASSERT_TRUE(LoopbackSender().Send(port, 32)) << what;
+            ASSERT_TRUE(WaitUntil(&CaptureQueueEmpty)) << what;
+        }
+        ASSERT_FALSE(Ended(worker.get(), 0)) << what;
+
+        EndCaptureRun();
+        EXPECT_EQ(INVALID_SOCKET, g_sockCapture.load()) << what;
+        EXPECT_TRUE(Ended(worker.get())) << what;
+        EXPECT_EQ(0u, ExitCodeOf(worker.get())) << what;
+        // Closed once, by its worker and nobody else.
+        EXPECT_EQ(1, closes.TimesClosed(socket, mark)) << what;
+        EXPECT_EQ(1, closes.TimesClosed(socket, mark, ::GetThreadId(worker.get()))) << what;
+    }
+}
+
+TEST_F(CaptureWorkerTest, AStoppedWorkerNeverTouchesASocketMadeAfterTheStop)
+{
+    // The worker is held after it has taken over its run and before its first receive; the
+    // stop comes, a new socket is made (with the worker's handle value whenever the platform
+    // hands that out again), a datagram waits in it, and then the worker goes on.
+    CloseRecorder closes;
+    ASSERT_TRUE(closes.Installed());
+    WorkerHold hold;
+    BeginCaptureRun();
+    UniqueKernelHandle worker = KeepWorkerHandle();
+    ASSERT_TRUE(worker);
+    ASSERT_TRUE(hold.Arrived());
+    const SOCKET theirs = hold.Held();
+    ASSERT_NE(INVALID_SOCKET, theirs);
+    ASSERT_EQ(theirs, g_sockCapture.load());
+    const size_t mark = closes.Mark();
+
+    // The stop, made by a thread of its own standing in for the user-interface thread, which
+    // is still waiting for the held worker when the new socket is made.
+    std::thread stopper(&EndCaptureRun);
+    ASSERT_TRUE(WaitUntil([] { return g_bAccelerating.load() == 0 && g_sockCapture.load() == INVALID_SOCKET; }));
+    UniqueSocket fresh = NewSocketWithValue(theirs);
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(LoopbackSender().Send(PortOf(fresh.get()), 100));
+    ASSERT_TRUE(WaitUntil([&] { return QueuedBytes(fresh.get()) == 100; }));
+
+    hold.Let();
+    EXPECT_TRUE(Ended(worker.get()));
+    stopper.join();
     EXPECT_EQ(0u, ExitCodeOf(worker.get()));
+    // The new socket kept its datagram and is still open: the worker neither read nor closed it.
+    EXPECT_EQ(100, QueuedBytes(fresh.get()));
+    EXPECT_TRUE(IsOpenSocket(fresh.get()));
+    EXPECT_EQ(0, closes.TimesClosed(fresh.get(), mark, ::GetThreadId(worker.get())));
+    // The worker's own socket was closed by the worker alone, once.
+    EXPECT_EQ(1, closes.TimesClosed(theirs, mark, ::GetThreadId(worker.get())));
+    EXPECT_EQ(1, closes.TimesClosed(theirs, mark));
+}
+
+TEST_F(CaptureWorkerTest, AWorkerThatDoesNotEndNeitherHangsTheStopNorGetsASecondReader)
+{
+    WorkerHold hold;
+    BeginCaptureRun();
+    UniqueKernelHandle worker = KeepWorkerHandle();
+    ASSERT_TRUE(worker);
+    ASSERT_TRUE(hold.Arrived());
+    const size_t made = DatagramSocketsMade().size();
+
+    // The stop and the next start each wait for the held worker up to their bound, and return.
+    EndCaptureRun();
+    EXPECT_EQ(0, g_bAccelerating.load());
+    BeginCaptureRun();
+    EXPECT_EQ(1, g_bAccelerating.load());
+    // The run is on but reads nothing: no socket was made and no worker started beside the
+    // held one, which is still the one waited for.
+    EXPECT_EQ(made, DatagramSocketsMade().size());
     EXPECT_EQ(INVALID_SOCKET, g_sockCapture.load());
+    ASSERT_NE(nullptr, CaptureWorkerHandle());
+    EXPECT_EQ(::GetThreadId(worker.get()), ::GetThreadId(CaptureWorkerHandle()));
+    EXPECT_FALSE(Ended(worker.get(), 0));
+
+    // Let go, the held worker finds its stop and ends; then a stop and a start read again.
+    hold.Let();
+    EXPECT_TRUE(Ended(worker.get()));
+    EXPECT_EQ(0u, ExitCodeOf(worker.get()));
+    EndCaptureRun();
+    EXPECT_EQ(nullptr, CaptureWorkerHandle());
+    BeginCaptureRun();
+    EXPECT_NE(INVALID_SOCKET, g_sockCapture.load());
+    EXPECT_EQ(made + 1, DatagramSocketsMade().size());
+    ASSERT_NE(nullptr, CaptureWorkerHandle());
+    EXPECT_NE(::GetThreadId(worker.get()), ::GetThreadId(CaptureWorkerHandle()));
 }
 
 TEST_F(CaptureWorkerTest, QuickStartsAndStopsNeverMeetTwoWorkersNorCloseASocketTwice)
@@ -87,7 +271,7 @@ TEST_F(CaptureWorkerTest, QuickStartsAndStopsNeverMeetTwoWorkersNorCloseASocketT
         SOCKET socket = g_sockCapture.load();
         ASSERT_NE(INVALID_SOCKET, socket) << run;
         if (!workers.empty()) {
-            EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(workers.back().get(), 0))
+            EXPECT_TRUE(Ended(workers.back().get(), 0))
                 << "the worker of run " << run - 1 << " still runs beside the next";
         }
         workers.push_back(KeepWorkerHandle());
@@ -99,11 +283,12 @@ TEST_F(CaptureWorkerTest, QuickStartsAndStopsNeverMeetTwoWorkersNorCloseASocketT
             EXPECT_TRUE(WaitUntil(&CaptureQueueEmpty)) << run;
         }
         EndCaptureRun();
+        EXPECT_TRUE(Ended(workers.back().get())) << run;
         EXPECT_EQ(1, closes.TimesClosed(socket, mark)) << run;
     }
     ASSERT_EQ(static_cast<size_t>(kRuns), DatagramSocketsMade().size());
     for (const UniqueKernelHandle& worker : workers) {
-        EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(worker.get(), 0));
+        EXPECT_TRUE(Ended(worker.get(), 0));
         EXPECT_EQ(0u, ExitCodeOf(worker.get()));
     }
 }
@@ -113,15 +298,13 @@ TEST_F(CaptureWorkerTest, FailedSetUpLeavesNoSocketAndTheWorkerEndsWithoutReadin
     struct Case {
         const char* what;
         CaptureSocketFactory factory;
-        const char* address;
     };
     const Case cases[] = {
-        {"socket cannot be made", &CreateNoSocket, "127.0.0.1"},
-        {"socket cannot be bound", &CreateBoundDatagramSocket, "127.0.0.1"},
+        {"socket cannot be made", &CreateNoSocket},
+        {"socket cannot be bound", &CreateBoundDatagramSocket},
     };
     for (const Case& c : cases) {
         g_pfnCreateCaptureSocket = c.factory;
-        UseAddressTable({c.address});
         size_t made = DatagramSocketsMade().size();
         BeginCaptureRun();
         UniqueKernelHandle worker = KeepWorkerHandle();
@@ -131,7 +314,7 @@ TEST_F(CaptureWorkerTest, FailedSetUpLeavesNoSocketAndTheWorkerEndsWithoutReadin
         // A socket made for the run and then refused its address is closed at once.
         for (size_t i = made; i < DatagramSocketsMade().size(); ++i)
             EXPECT_FALSE(IsOpenSocket(DatagramSocketsMade()[i])) << c.what;
-        EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(worker.get(), 5000)) << c.what;
+        EXPECT_TRUE(Ended(worker.get())) << c.what;
         EXPECT_EQ(1u, ExitCodeOf(worker.get())) << c.what;
         EndCaptureRun();
     }

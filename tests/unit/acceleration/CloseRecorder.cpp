@@ -1,61 +1,26 @@
 #include "CloseRecorder.h"
-#include <cstring>
+#include <atomic>
 
 namespace acceltest {
 
 namespace {
-CloseRecorder* s_recorder = nullptr;
+std::atomic<CloseRecorder*> s_recorder{nullptr};
 using CloseFn = int(WSAAPI*)(SOCKET);
-
-// The import slot of ws2_32's closesocket in this executable's import table.
-void** FindImportSlot()
-{
-    auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleA(nullptr));
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!imports.VirtualAddress) return nullptr;
-    for (auto* module = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
-         ++module) {
-        if (_stricmp(reinterpret_cast<const char*>(base + module->Name), "ws2_32.dll") != 0) continue;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
-        for (; names->u1.AddressOfData; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "closesocket") == 0)
-                return reinterpret_cast<void**>(&slots->u1.Function);
-        }
-    }
-    return nullptr;
-}
-
-void WriteSlot(void** slot, void* value)
-{
-    DWORD old = 0;
-    ::VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
-    *slot = value;
-    ::VirtualProtect(slot, sizeof *slot, old, &old);
-}
+// The system's function, for calls that arrive while the recorder is being put away.
+CloseFn s_original = nullptr;
 } // namespace
 
-CloseRecorder::CloseRecorder()
+CloseRecorder::CloseRecorder() : m_hook("ws2_32.dll", "closesocket", reinterpret_cast<void*>(&Record))
 {
-    m_slot = FindImportSlot();
-    if (!m_slot || s_recorder) {
-        m_slot = nullptr;
-        return;
-    }
+    if (!m_hook.Installed()) return;
+    s_original = m_hook.Original<CloseFn>();
     s_recorder = this;
-    m_original = *m_slot;
-    WriteSlot(m_slot, reinterpret_cast<void*>(&Record));
 }
 
 CloseRecorder::~CloseRecorder()
 {
-    if (!m_slot) return;
-    WriteSlot(m_slot, m_original);
-    s_recorder = nullptr;
+    CloseRecorder* self = this;
+    s_recorder.compare_exchange_strong(self, nullptr);
 }
 
 size_t CloseRecorder::Mark() const
@@ -64,23 +29,24 @@ size_t CloseRecorder::Mark() const
     return m_closed.size();
 }
 
-int CloseRecorder::TimesClosed(SOCKET socket, size_t since) const
+int CloseRecorder::TimesClosed(SOCKET socket, size_t since, DWORD thread) const
 {
     std::lock_guard<std::mutex> hold(m_lock);
     int times = 0;
-    for (size_t i = since; i < m_closed.size(); ++i) times += m_closed[i] == socket;
+    for (size_t i = since; i < m_closed.size(); ++i)
+        times += m_closed[i].socket == socket && (thread == 0 || m_closed[i].thread == thread);
     return times;
 }
 
 int WSAAPI CloseRecorder::Record(SOCKET socket)
 {
     CloseRecorder* recorder = s_recorder;
-    if (!recorder) return ::closesocket(socket); // already put back
+    if (!recorder) return s_original(socket);
     {
         std::lock_guard<std::mutex> hold(recorder->m_lock);
-        recorder->m_closed.push_back(socket);
+        recorder->m_closed.push_back({socket, ::GetCurrentThreadId()});
     }
-    return reinterpret_cast<CloseFn>(recorder->m_original)(socket);
+    return s_original(socket);
 }
 
 } // namespace acceltest

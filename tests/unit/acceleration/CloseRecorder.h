@@ -1,6 +1,7 @@
 #pragma once
-// Records every closesocket this executable makes, by routing its import of the function
-// through a recorder for the object's life.
+// Records every closesocket this executable makes, and on which thread, by routing its import
+// of the function through a recorder for the object's life.
+#include "ImportHook.h"
 #include <winsock2.h>
 #include <mutex>
 #include <vector>
@@ -14,19 +15,22 @@ public:
     CloseRecorder(const CloseRecorder&) = delete;
     CloseRecorder& operator=(const CloseRecorder&) = delete;
 
-    bool Installed() const { return m_slot != nullptr; }
+    bool Installed() const { return m_hook.Installed(); }
     // A point in the record, for counting what comes after it.
     size_t Mark() const;
     // How many times socket was closed after the mark (handle values come back, so a count
-    // over all time means little).
-    int TimesClosed(SOCKET socket, size_t since = 0) const;
+    // over all time means little); with a thread id, only closes made on that thread.
+    int TimesClosed(SOCKET socket, size_t since = 0, DWORD thread = 0) const;
 
 private:
+    struct Close {
+        SOCKET socket;
+        DWORD thread;
+    };
     static int WSAAPI Record(SOCKET socket);
-    void** m_slot = nullptr;
-    void* m_original = nullptr;
+    ImportHook m_hook;
     mutable std::mutex m_lock;
-    std::vector<SOCKET> m_closed;
+    std::vector<Close> m_closed;
 };
 
 } // namespace acceltest
