@@ -1,7 +1,7 @@
 // How fast the capture worker's loop drains a socket, beside a bare recvfrom loop on the same
 // kind of socket in the same process: datagrams per second for both, and their ratio.
-// Loopback only: a sender thread floods 127.0.0.1 for a fixed time, then the socket is closed,
-// which ends either loop.
+// Loopback only: a sender thread floods 127.0.0.1 for a fixed time, then the bare loop's socket
+// is closed, and the capture loop's stop is raised, which ends either loop.
 #include "acceleration/CaptureRun.h"
 #include "acceleration/LocalAddresses.h"
 #include <algorithm>
@@ -42,8 +42,8 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
     return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Floods port for kRoundMs, then calls stop (which closes the receiving socket); returns how
-// long the receiver had.
+// Floods port for kRoundMs, then calls stop (which ends the receiving loop); returns how long
+// the receiver had.
 template <class Stop>
 double Flood(u_short port, Stop stop)
 {
@@ -91,11 +91,11 @@ double BareRate()
 // The program's loop on the program's capture socket set-up, stopped as a run is stopped.
 double CaptureLoopRate()
 {
-    g_bAccelerating = 1;
-    OpenCaptureSocket();
+    UniqueSocket socket = OpenCaptureSocket();
+    CaptureStop stop;
     CaptureLoopResult result{};
-    std::thread receiver([&result] { result = RunCaptureLoop(); });
-    double seconds = Flood(PortOf(g_sockCapture.load()), [] { EndCaptureRun(); });
+    std::thread receiver([&] { result = RunCaptureLoop(socket.get(), stop); });
+    double seconds = Flood(PortOf(socket.get()), [&stop] { stop.Request(); });
     receiver.join();
     return result.datagrams / seconds;
 }
