@@ -2,7 +2,9 @@
 // EndCaptureRun, capturing with an ordinary datagram socket on loopback (the raw socket is
 // refused here), toggled many times under a loopback flood and on an idle socket. A stop is
 // timed from the call of EndCaptureRun until it returns, which is when the worker has closed
-// its socket and ended (or the bound has passed; those are counted apart).
+// its socket and ended (or the bound has passed; those are counted apart). Beside each stop, the
+// platform's floor for any stop that waits for a thread: a bare thread waiting on an event is
+// woken and waited for, so that the load of a shared machine weighs on both alike.
 //   bench_capture_stop [TOGGLES]   (default 10000 per case)
 #include "acceleration/CaptureRun.h"
 #include "acceleration/LocalAddresses.h"
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <process.h>
 #include <thread>
 #include <vector>
 
@@ -122,6 +125,29 @@ void Toggle(Flood* flood, Figures& figures)
     if (flood) flood->Aim(0);
 }
 
+// The floor: a bare thread waiting on an event is woken and waited for until it has ended.
+void BareThreadToggle(Figures& figures)
+{
+    struct Waiter {
+        UniqueKernelHandle wake{::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+        std::atomic<bool> started{false};
+        static unsigned __stdcall Run(void* self)
+        {
+            auto* waiter = static_cast<Waiter*>(self);
+            waiter->started = true;
+            ::WaitForSingleObject(waiter->wake.get(), INFINITE);
+            return 0;
+        }
+    } waiter;
+    UniqueKernelHandle thread(reinterpret_cast<HANDLE>(::_beginthreadex(nullptr, 0, &Waiter::Run, &waiter, 0, nullptr)));
+    if (!thread) return;
+    while (!waiter.started.load()) std::this_thread::yield();
+    const double start = Now();
+    ::SetEvent(waiter.wake.get());
+    ::WaitForSingleObject(thread.get(), INFINITE);
+    figures.ms.push_back((Now() - start) * 1000.0);
+}
+
 double Percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
@@ -129,12 +155,16 @@ double Percentile(std::vector<double> values, double p)
     return values[std::min(index, values.size() - 1)];
 }
 
-void Report(const char* what, const Figures& figures)
+void Report(const char* what, const Figures& figures, bool stops)
 {
-    std::printf("%-28s median %.3f ms, 99th percentile %.3f ms, max %.3f ms over %zu stops; %d not ended within "
-                "the %lu ms bound (goal: 99th percentile at most 5 ms)\n",
-                what, Percentile(figures.ms, 0.5), Percentile(figures.ms, 0.99), Percentile(figures.ms, 1.0),
-                figures.ms.size(), figures.overBound, static_cast<unsigned long>(kCaptureWorkerBoundMs));
+    if (figures.ms.empty()) return;
+    std::printf("%-30s median %.3f ms, 99th percentile %.3f ms, max %.3f ms over %zu", what, Percentile(figures.ms, 0.5),
+                Percentile(figures.ms, 0.99), Percentile(figures.ms, 1.0), figures.ms.size());
+    if (stops)
+        std::printf(" stops; %d not ended within the %lu ms bound (goal: 99th percentile at most 5 ms)\n",
+                    figures.overBound, static_cast<unsigned long>(kCaptureWorkerBoundMs));
+    else
+        std::printf(" wake-ups\n");
 }
 } // namespace
 
@@ -149,14 +179,22 @@ int main(int argc, char** argv)
     std::snprintf(g_LocalAddresses[0].szAddress, sizeof g_LocalAddresses[0].szAddress, "127.0.0.1");
     g_nLocalAddressCount = 1;
 
-    Figures flooded, idle;
+    Figures flooded, idle, floorFlooded, floorIdle;
     {
         Flood flood;
-        for (int i = 0; i < toggles; ++i) Toggle(&flood, flooded);
+        for (int i = 0; i < toggles; ++i) {
+            Toggle(&flood, flooded);
+            BareThreadToggle(floorFlooded);
+        }
     }
-    for (int i = 0; i < toggles; ++i) Toggle(nullptr, idle);
-    Report("stop under a loopback flood:", flooded);
-    Report("stop on an idle socket:", idle);
+    for (int i = 0; i < toggles; ++i) {
+        Toggle(nullptr, idle);
+        BareThreadToggle(floorIdle);
+    }
+    Report("stop under a loopback flood:", flooded, true);
+    Report("  floor beside it:", floorFlooded, false);
+    Report("stop on an idle socket:", idle, true);
+    Report("  floor beside it:", floorIdle, false);
     ::WSACleanup();
     return 0;
 }

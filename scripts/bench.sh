@@ -150,3 +150,6 @@ echo "capture drain (bench_capture_drain):"
 "$WINELOADER" "$(winpath "$build/bench/bench_capture_drain.exe")" </dev/null 2>/dev/null | tr -d '\r' | sed 's/^/  /' || true
 echo "statistics refresh (bench_refresh):"
 "$WINELOADER" "$(winpath "$build/bench/bench_refresh.exe")" </dev/null 2>/dev/null | tr -d '\r' | sed 's/^/  /' || true
+echo "capture stop latency (bench_capture_stop):"
+cmake --build "$build" --target bench_capture_stop -- -j"$(nproc)" >/dev/null
+"$WINELOADER" "$(winpath "$build/bench/bench_capture_stop.exe")" </dev/null 2>/dev/null | tr -d '\r' | sed 's/^/  /' || true
