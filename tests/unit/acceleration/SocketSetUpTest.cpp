@@ -9,6 +9,7 @@
 #include "dialog/VelmoraDlg.h"
 #include <mstcpip.h>
 #include <memory>
+#include <ostream>
 #include <string>
 
 using namespace acceltest;
@@ -70,11 +71,14 @@ const BindCase kBindCases[] = {
 
 class RawSocketBindFailureTest : public CaptureTest, public ::testing::WithParamInterface<BindCase> {};
 
+// Each case shows by its name, in the test's name and wherever its parameter is printed.
 template <class Case>
 std::string NameOf(const ::testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BindCase& c, std::ostream* out) { *out << c.name; }
 } // namespace
 
 TEST_P(RawSocketSetUpTest, TheRawSocketIsBoundToTheChosenAddressAndAskedForReceiveAll)
