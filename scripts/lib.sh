@@ -80,7 +80,11 @@ qv_prefix() {
       mkdir -p "$prefix/drive_c/windows/Fonts"
       cp -n /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
       # Dialogs ask for "MS Shell Dlg", which Windows maps to MS Sans Serif; Wine's default,
-      # Tahoma, sets dialog text wider than the layouts were made for.
+      # Tahoma, sets dialog text wider than the layouts were made for (six of the main
+      # dialog's labels would not fit). Wine's MS Sans Serif still sets "Bytes Received" a
+      # pixel wider than its label, which wraps the second word out of sight; the faces Debian
+      # ships either clip more or change every dialog's look, so that one label stays clipped
+      # here.
       /usr/lib/wine/wine64 reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
         /v "MS Shell Dlg" /d "MS Sans Serif" /f </dev/null >/dev/null 2>&1
       /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1

@@ -50,8 +50,9 @@ void CVelmoraDlg::OnInitMenuPopup(CMenu* popup, UINT, BOOL)
         state.DoUpdate(this, disableIfNoHandler);
 
         // A handler took items out of the menu: step back by as many, then past the items of
-        // the command just updated. A handler that took out more items than stood before this
-        // one sends the pass back to the first item, never to a position before it.
+        // the command just updated. The walk never steps before the first item: a handler that
+        // took out more items than stood before this one sends the pass back to position 0,
+        // since a position below it names no item and would be read as one.
         int now = popup->GetMenuItemCount();
         if (now < count) {
             position = std::max(position - (count - now), -1);

@@ -1,7 +1,7 @@
 #pragma once
-// The shell's open operation, reached through a pointer: the links and the client launcher
-// call it here, and tests put a recorder in its place to see what would be opened without
-// starting a browser.
+// The shell's open operation, reached through a pointer: the updater's start, the links and
+// the client launcher call it here, and tests put a recorder in its place to see what would be
+// opened without starting anything.
 #include <windows.h>
 #include <shellapi.h>
 

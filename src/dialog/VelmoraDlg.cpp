@@ -1,7 +1,7 @@
 #include "dialog/VelmoraDlg.h"
 #include "acceleration/LocalAddresses.h"
 #include "dialog/AboutDlg.h"
-#include <shellapi.h>
+#include "dialog/ShellOpen.h"
 
 // The dispatch table, in the order the dialog's messages and commands are listed.
 BEGIN_MESSAGE_MAP(CVelmoraDlg, CDialog)
@@ -90,7 +90,7 @@ BOOL CVelmoraDlg::OnInitDialog()
     LoadPreferences();
     LoadInterfaceTable();
 
-    ::ShellExecuteA(nullptr, "open", kUpdaterFile, kUpdaterParameters, nullptr, SW_SHOWNORMAL);
+    g_pfnShellExecute(nullptr, "open", kUpdaterFile, kUpdaterParameters, nullptr, SW_SHOWNORMAL);
 
     SetTimer(IDT_STATISTICS, TIMER_PERIOD_MS);
     CenterWindow(::GetDesktopWindow());

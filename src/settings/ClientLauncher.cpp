@@ -36,8 +36,9 @@ void CVelmoraDlg::OnRunClient()
         ::RegQueryValueExA(key.get(), kInstallDirValue, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size);
     key.reset();
     if (status != ERROR_SUCCESS) return;
-    // 256 bytes without any zero are a text of more than 256 bytes with its zero: too long,
-    // like any longer value, and never read past the buffer. A zero anywhere ends the text.
+    // A value that fills all 256 bytes without a terminating zero counts as unusable, like any
+    // longer one: its end is unknown, and forming the path from it would read past the buffer.
+    // A shorter value is ended by the zeroed buffer (a zero anywhere ends the text) and used.
     if (!std::memchr(folder, '\0', sizeof folder)) return;
 
     char path[kInstallDirBytes + sizeof kClientExecutable];

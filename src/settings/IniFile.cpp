@@ -62,7 +62,8 @@ CIniFile::~CIniFile() = default;
 void CIniFile::SetModulePath(const char* pszModulePath)
 {
     // Only a path that GetModuleFileNameA could have given (shorter than its buffer) counts;
-    // a profile path that does not fit leaves the file name empty.
+    // a profile path that does not fit leaves the file name empty: a shortened name would be
+    // some other file, so there is no profile file at all.
     if (!pszModulePath || ::strnlen(pszModulePath, kIniPathSize) >= kIniPathSize) return;
     (void)MakeProfilePath(pszModulePath, CP_ACP, m_szFileName, sizeof m_szFileName);
 }
@@ -84,8 +85,9 @@ BOOL CIniFile::WriteString(LPCSTR pszSection, LPCSTR pszKey, LPCSTR pszText)
         ::SetLastError(ERROR_INVALID_NAME);
         return FALSE;
     }
-    // Windows will not rewrite a read-only file; a host that does not enforce the attribute
-    // (Wine run by root) would, so the attribute is honoured here too.
+    // A read-only profile is the user's way to keep it as it is. Windows will not rewrite a
+    // read-only file; a host that does not enforce the attribute (Wine run by root) would, so
+    // the attribute is honoured here too.
     const DWORD attributes = ::GetFileAttributesA(m_szFileName);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         ::SetLastError(ERROR_ACCESS_DENIED);

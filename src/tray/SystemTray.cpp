@@ -144,6 +144,9 @@ void CSystemTray::ReAddPendingIcon()
 {
     if (!m_enabled || !m_addPending || m_hidden) return;
     m_iconData.uFlags = m_creationFlags;
+    // After a work-area change the icon is mostly still there, and the shell refuses to add it
+    // twice: the NIM_MODIFY probe tells an icon that stayed from one that is gone, so a
+    // refused add of a present icon does not count it as missing.
     const BOOL present = g_trayPlatform.notifyIcon(NIM_ADD, &m_iconData) || IsIconInShell();
     // A refused add stays due: the next "TaskbarCreated" tries again.
     m_removed = !present;

@@ -13,17 +13,9 @@ constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\R
 // Labels without an id read as -1 (a 32-bit template id) or 0xFFFF (a 16-bit one).
 bool SameId(int actual, int expected) { return actual == expected || (expected == -1 && actual == 0xFFFF); }
 
-// A left-aligned label may keep its text on one line (SS_LEFTNOWORDWRAP): still a left label.
-DWORD ComparableStyle(const ExpectedControl& control, DWORD style)
-{
-    if (std::string(control.cls) == "Static" && (style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP)
-        return (style & ~SS_TYPEMASK) | SS_LEFT;
-    return style;
-}
-
 // Template style bits that a control does not keep in its own style: an edit box turns its
 // border into a client edge; a combo box hands its scroll bar to its list, which shows it
-// only while the items do not fit (so it cannot be read at rest).
+// only while the items do not fit (so it cannot be read at rest). Every other bit is kept.
 DWORD MovedStyleBits(const ExpectedControl& control)
 {
     if (std::string(control.cls) == "Edit") return WS_BORDER;
@@ -66,9 +58,9 @@ void ExpectMainDialogWindows(HWND dialog)
         SCOPED_TRACE(testing::Message() << "control #" << i + 1 << " (id " << expected.id << ")");
         EXPECT_TRUE(SameId(::GetDlgCtrlID(child), expected.id)) << ::GetDlgCtrlID(child);
         EXPECT_EQ(ClassOf(child), expected.cls);
-        const DWORD childStyle = ComparableStyle(expected, static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_STYLE)));
-        const DWORD kept = expected.styleMask & ~MovedStyleBits(expected);
-        EXPECT_EQ(childStyle & kept, expected.style & kept) << std::hex << childStyle;
+        const DWORD childStyle = static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_STYLE));
+        EXPECT_EQ(childStyle, expected.style & ~MovedStyleBits(expected))
+            << std::hex << childStyle << " against " << expected.style;
         if (expected.style & MovedStyleBits(expected) & WS_BORDER) {
             const DWORD childExStyle = static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_EXSTYLE));
             EXPECT_TRUE((childStyle & WS_BORDER) || (childExStyle & WS_EX_CLIENTEDGE)) << "no border";

@@ -7,8 +7,7 @@ namespace e2e {
 struct ExpectedControl {
     int id;              // -1 for the labels without an id of their own
     const char* cls;     // window class
-    DWORD styleMask;     // the style bits that are compared...
-    DWORD style;         // ...and the value they must have
+    DWORD style;         // the whole style word, as the template gives it
     const char* caption; // the text at any time; null where the program writes the text
     const char* initial; // the text when the initialisation has returned; null: set by a
                          // preference (edit boxes) or a selection (combo boxes)

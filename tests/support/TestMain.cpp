@@ -1,6 +1,7 @@
 // The entry of every in-process suite: an application object (the framework's message boxes
-// and resources need one) and GoogleTest.
+// and resources need one), a shell that opens nothing unless a test asks, and GoogleTest.
 #include "Framework.h"
+#include "ShellStandIn.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,5 +11,6 @@ CWinApp g_testApp; // named after the test executable
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    g_pfnShellExecute = &qvtest::OpenNothing;
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -124,6 +125,13 @@ std::string ExecutableFolder()
     std::string s(path, n < MAX_PATH ? n : 0);
     size_t slash = s.find_last_of('\\');
     return slash == std::string::npos ? s : s.substr(0, slash);
+}
+
+std::string CaseName(const std::string& text)
+{
+    std::string name;
+    for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
 }
 
 CString ItemText(HWND dialog, int id)

@@ -72,4 +72,15 @@ private:
 
 std::string ExecutableFolder();
 
+// A table case's readable name as a test name: letters and digits kept, anything else '_'.
+std::string CaseName(const std::string& text);
+// The name generator for a table whose cases carry a name of their own.
+struct ByCaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const
+    {
+        return CaseName(info.param.name);
+    }
+};
+
 } // namespace qvtest

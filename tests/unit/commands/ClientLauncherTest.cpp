@@ -122,7 +122,7 @@ protected:
 
 TEST_F(ClientLauncherTest, WithoutTheClientsKeyTheNotInstalledBoxIsShownAndNothingStarts)
 {
-    cmdtest::ShellRecorder shell;
+    qvtest::ShellRecorder shell;
     std::vector<SeenBox> boxes = PressRunClient();
     ASSERT_EQ(1u, boxes.size());
     ExpectErrorBox(boxes[0], kNotInstalled);
@@ -148,7 +148,7 @@ TEST_F(ClientLauncherTest, AKeyWithoutAUsableInstallDirShowsNothingAndStartsNoth
         if (c.type != REG_NONE) {
             ASSERT_TRUE(m_client.SetRaw(c.type, c.bytes));
         }
-        cmdtest::ShellRecorder shell;
+        qvtest::ShellRecorder shell;
         EXPECT_TRUE(PressRunClient().empty());
         EXPECT_TRUE(shell.Calls().empty());
     }
@@ -169,10 +169,10 @@ TEST_F(ClientLauncherTest, TheExecutablesPathIsFormedFromTheFolderUnchanged)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         ASSERT_TRUE(m_client.SetInstallDir(c.folder));
-        cmdtest::ShellRecorder shell;
+        qvtest::ShellRecorder shell;
         EXPECT_TRUE(PressRunClient().empty());
         ASSERT_EQ(1u, shell.Calls().size());
-        const cmdtest::ShellCall& call = shell.Calls()[0];
+        const qvtest::ShellCall& call = shell.Calls()[0];
         EXPECT_EQ(nullptr, call.owner);
         EXPECT_FALSE(call.verb.has_value()); // the file's default action
         EXPECT_EQ(c.path, call.file);
@@ -186,6 +186,7 @@ TEST_F(ClientLauncherTest, TheClientInTheFolderIsStartedAtEachPress)
 {
     std::string folder = InstallStandIn();
     cmdtest::ScopedEnvironment log("QV_STANDIN_LOG", StartLog());
+    qvtest::ShellRecorder shell(true); // the real shell starts the stand-in
     // The trailing backslash gives two in the path; the shell still finds the file.
     for (const std::string& installDir : {folder, folder + "\\"}) {
         SCOPED_TRACE(installDir);
@@ -203,6 +204,7 @@ TEST_F(ClientLauncherTest, TheClientInTheFolderIsStartedAtEachPress)
 TEST_F(ClientLauncherTest, WhenTheShellCannotStartTheClientTheBoxNamesThePathInBrackets)
 {
     const std::string folder = m_folder.Path(); // no Tessaline.exe in it
+    qvtest::ShellRecorder shell(true);           // the real shell's answer
     struct Case {
         std::string installDir;
         std::string path;
@@ -224,7 +226,7 @@ TEST_F(ClientLauncherTest, WhenTheShellCannotStartTheClientTheBoxNamesThePathInB
 #ifdef _WIN64
 TEST_F(ClientLauncherTest, TheClientsKeyIsReadFromThe32BitViewOfTheMachinesRegistry)
 {
-    cmdtest::ShellRecorder shell;
+    qvtest::ShellRecorder shell;
     ASSERT_TRUE(m_client.Create(KEY_WOW64_64KEY));
     ASSERT_TRUE(m_client.SetRaw(REG_SZ, std::string("C:\\Tessaline") + '\0'));
     std::vector<SeenBox> boxes = PressRunClient();

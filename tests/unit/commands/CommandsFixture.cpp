@@ -29,8 +29,8 @@ SeenBox Read(HWND box)
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         char className[64] = {};
         ::GetClassNameA(child, className, sizeof className);
-        seen.controls.push_back({::GetDlgCtrlID(child), className, TextOf(child)});
         auto style = static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_STYLE));
+        seen.controls.push_back({::GetDlgCtrlID(child), className, TextOf(child), style});
         if (::IsWindowVisible(child) && (style & SS_TYPEMASK) == SS_ICON && !seen.icon)
             seen.icon = reinterpret_cast<HICON>(::SendMessageA(child, STM_GETICON, 0, 0));
     }
@@ -99,33 +99,6 @@ void BoxAnswerer::Watch()
         }
         ::Sleep(10); // one polling step
     }
-}
-
-namespace {
-ShellRecorder* g_recorder = nullptr;
-
-std::optional<std::string> Optional(LPCSTR text) { return text ? std::optional<std::string>(text) : std::nullopt; }
-} // namespace
-
-ShellRecorder::ShellRecorder(bool forward) : m_forward(forward), m_previous(g_pfnShellExecute)
-{
-    g_recorder = this;
-    g_pfnShellExecute = &Record;
-}
-
-ShellRecorder::~ShellRecorder()
-{
-    g_pfnShellExecute = m_previous;
-    g_recorder = nullptr;
-}
-
-HINSTANCE WINAPI ShellRecorder::Record(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder,
-                                       INT show)
-{
-    g_recorder->m_calls.push_back(
-        {owner, Optional(verb), file ? file : "", Optional(parameters), Optional(folder), show});
-    if (g_recorder->m_forward) return ::ShellExecuteA(owner, verb, file, parameters, folder, show);
-    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42)); // a success: above 32
 }
 
 ScopedEnvironment::ScopedEnvironment(std::string name, const std::string& value) : m_name(std::move(name))

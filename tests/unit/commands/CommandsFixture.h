@@ -1,9 +1,9 @@
 #pragma once
 // Shared pieces of the commands suite: a main dialog over a redirected HKEY_CURRENT_USER, a
-// thread that reads and answers the modal boxes the dialog shows, a recorder in place of the
-// shell, and the tray menu as the dialog prepares it.
+// thread that reads and answers the modal boxes the dialog shows, and the tray menu as the
+// dialog prepares it.
+#include "ShellStandIn.h"
 #include "TestSupport.h"
-#include "dialog/ShellOpen.h"
 #include "dialog/VelmoraDlg.h"
 #include <gtest/gtest.h>
 #include <atomic>
@@ -20,6 +20,7 @@ struct SeenControl {
     int id = 0;
     std::string className;
     std::string text;
+    DWORD style = 0;
 };
 
 // A modal box (message box or dialog box) of this process, as it looked before it was answered.
@@ -56,33 +57,6 @@ private:
     std::atomic<bool> m_stop{false};
     std::vector<SeenBox> m_seen; // read by the test only after the watcher has ended
     std::thread m_watcher;
-};
-
-// One call of the shell's open operation.
-struct ShellCall {
-    HWND owner = nullptr;
-    std::optional<std::string> verb;
-    std::string file;
-    std::optional<std::string> parameters;
-    std::optional<std::string> folder;
-    INT show = 0;
-};
-
-// Takes the shell's place for its lifetime and records every call. With forward, each call
-// then goes on to the real shell; otherwise it answers success and starts nothing.
-class ShellRecorder {
-public:
-    explicit ShellRecorder(bool forward = false);
-    ~ShellRecorder();
-    ShellRecorder(const ShellRecorder&) = delete;
-    ShellRecorder& operator=(const ShellRecorder&) = delete;
-    const std::vector<ShellCall>& Calls() const { return m_calls; }
-
-private:
-    static HINSTANCE WINAPI Record(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-    bool m_forward;
-    ShellExecuteFunction m_previous;
-    std::vector<ShellCall> m_calls;
 };
 
 // Sets an environment variable of this process (inherited by what it starts) for a scope.

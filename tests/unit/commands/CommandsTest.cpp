@@ -22,9 +22,23 @@ void ExpectAboutBox(const SeenBox& box)
     int labels = 0;
     for (const auto& control : box.controls) labels += control.className == "Static" && !control.text.empty();
     EXPECT_EQ(2, labels); // the version and one line of ours
-    EXPECT_TRUE(std::any_of(box.controls.begin(), box.controls.end(), [](const cmdtest::SeenControl& c) {
-        return c.id == IDOK && c.className == "Button" && c.text == "&OK";
-    }));
+    // OK is a plain push button, the only tab stop; the labels are centred, the version's also
+    // vertically.
+    const std::vector<cmdtest::SeenControl> expected = {
+        {IDOK, "Button", "&OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
+        {-1, "Static", "Version 4.5.0", WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER | SS_CENTERIMAGE},
+        {-1, "Static", "", WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER},
+    };
+    ASSERT_EQ(expected.size(), box.controls.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_TRUE(expected[i].id == box.controls[i].id || (expected[i].id == -1 && box.controls[i].id == 0xFFFF));
+        EXPECT_EQ(expected[i].className, box.controls[i].className);
+        if (!expected[i].text.empty()) {
+            EXPECT_EQ(expected[i].text, box.controls[i].text);
+        }
+        EXPECT_EQ(expected[i].style, box.controls[i].style) << std::hex << box.controls[i].style;
+    }
     EXPECT_EQ(static_cast<DWORD>(WS_CAPTION | WS_SYSMENU | DS_MODALFRAME),
               box.style & (WS_CAPTION | WS_SYSMENU | DS_MODALFRAME));
     EXPECT_EQ(static_cast<DWORD>(WS_EX_TOPMOST | WS_EX_CLIENTEDGE), box.exStyle & (WS_EX_TOPMOST | WS_EX_CLIENTEDGE));
@@ -134,13 +148,13 @@ TEST(AboutBoxTest, OkAndEnterCloseItWithOneEscAndTheCloseBoxWithTwo)
 
 TEST_F(CommandsTest, EachLinkOpensItsOwnWebAddress)
 {
-    cmdtest::ShellRecorder shell;
+    qvtest::ShellRecorder shell;
     const UINT links[] = {ID_LINK_SAFETY, ID_LINK_FILE_SHARING, ID_LINK_TORRENTS,
                           ID_LINK_MP3,    ID_LINK_MEDIA,        ID_LINK_HELP};
     for (UINT link : links) ::SendMessageA(Dialog(), WM_COMMAND, link, 0);
     ASSERT_EQ(std::size(links), shell.Calls().size());
     std::set<std::string> addresses;
-    for (const cmdtest::ShellCall& call : shell.Calls()) {
+    for (const qvtest::ShellCall& call : shell.Calls()) {
         SCOPED_TRACE(call.file);
         EXPECT_EQ(nullptr, call.owner);
         EXPECT_EQ("open", call.verb.value_or(""));
@@ -210,14 +224,14 @@ TEST_F(CommandsTest, EachLinkReachesTheProgramTheSystemNamesForWebAddresses)
                          static_cast<DWORD>(command.size() + 1));
     }
 
-    cmdtest::ShellRecorder shell(true); // records, then lets the shell open
+    qvtest::ShellRecorder shell(true); // records, then lets the shell open
     {
         ScopedClassesRoot root(classes.get());
         ASSERT_TRUE(root.Ok());
         for (UINT link = ID_LINK_SAFETY; link <= ID_LINK_MEDIA; ++link) ::SendMessageA(Dialog(), WM_COMMAND, link, 0);
     }
     std::set<std::string> expected;
-    for (const cmdtest::ShellCall& call : shell.Calls()) expected.insert("\"" + browser + "\" \"" + call.file + "\"");
+    for (const qvtest::ShellCall& call : shell.Calls()) expected.insert("\"" + browser + "\" \"" + call.file + "\"");
     ASSERT_EQ(6u, expected.size());
     EXPECT_TRUE(qvtest::PumpUntil([&] { return RecordedCommandLines(log).size() >= expected.size(); }, 10000));
     EXPECT_EQ(expected, RecordedCommandLines(log));

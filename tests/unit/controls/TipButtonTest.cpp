@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "dialog/VelmoraDlg.h"
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -81,16 +82,42 @@ TEST_F(TipButtonTest, TheTooltipIsCreatedInactiveWithAWidthLimit)
     EXPECT_EQ(0, host.quit.m_tip.GetToolCount());
 }
 
-TEST_F(TipButtonTest, ADoubleClickArrivesAsTwoPresses)
+namespace {
+// The host run modally, as the program runs its dialogs: the system's dialog loop offers each
+// message to the framework through its message filter. On opening, a click and a double click
+// are queued on the Quit button, then the dialog's end; the Quit button's messages are logged.
+class ModalButtonHost : public ButtonHost {
+public:
+    BOOL OnInitDialog() override
+    {
+        ButtonHost::OnInitDialog();
+        log.emplace(quit.m_hWnd);
+        const LPARAM inside = MAKELPARAM(5, 5);
+        for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+            quit.PostMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, inside);
+        PostMessage(WM_COMMAND, IDCANCEL);
+        return TRUE;
+    }
+    void OnCancel() override
+    {
+        presses = log->Count(WM_LBUTTONDOWN);
+        doubleClicks = log->Count(WM_LBUTTONDBLCLK);
+        log.reset();
+        ButtonHost::OnCancel();
+    }
+    std::optional<qvtest::MessageLog> log;
+    size_t presses = 0;
+    size_t doubleClicks = 0;
+};
+} // namespace
+
+TEST(TipButtonModal, ADoubleClickArrivesAsASecondPressInTheDialogLoop)
 {
-    qvtest::MessageLog log(host.quit.m_hWnd);
-    LPARAM inside = MAKELPARAM(5, 5);
-    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
-        host.quit.PostMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, inside);
-    qvtest::PumpPending(host.m_hWnd);
+    ModalButtonHost host;
+    ASSERT_EQ(IDCANCEL, host.DoModal());
     EXPECT_EQ(2, host.quitClicks);
-    EXPECT_EQ(0u, log.Count(WM_LBUTTONDBLCLK));
-    EXPECT_EQ(2u, log.Count(WM_LBUTTONDOWN));
+    EXPECT_EQ(2u, host.presses);
+    EXPECT_EQ(0u, host.doubleClicks);
 }
 
 TEST_F(TipButtonTest, AButtonNeverGivenATextHasNoTool)

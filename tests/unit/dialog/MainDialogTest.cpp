@@ -1,4 +1,6 @@
-// The main dialog's own behaviour: record, initialisation, exchange, timers, painting.
+// The main dialog's own behaviour: record, initialisation, exchange, timers, painting, and the
+// updater's start.
+#include "ShellStandIn.h"
 #include "TestSupport.h"
 #include "dialog/VelmoraDlg.h"
 #include <gtest/gtest.h>
@@ -167,4 +169,23 @@ TEST_F(MainDialogTest, EnterEndsTheDialogWithResultOne)
     dlg.SendMessage(WM_COMMAND, IDOK);
     EXPECT_TRUE(dlg.HasEnded());
     EXPECT_EQ(IDOK, dlg.GetModalResult());
+}
+
+TEST(MainDialogUpdater, EachInitialisationAsksTheShellOnceToStartTheUpdater)
+{
+    qvtest::RegistrySandbox registry;
+    qvtest::ShellRecorder shell;
+    for (size_t created = 1; created <= 2; ++created) {
+        CVelmoraDlg dialog;
+        ASSERT_TRUE(dialog.Create());
+        ASSERT_EQ(created, shell.Calls().size());
+        const qvtest::ShellCall& call = shell.Calls().back();
+        EXPECT_EQ(nullptr, call.owner);
+        EXPECT_EQ("open", call.verb);
+        EXPECT_EQ("UpdateApp.exe", call.file);
+        EXPECT_EQ(R"("Quorvex" "68" "4.5.0")", call.parameters);
+        EXPECT_FALSE(call.folder.has_value());
+        EXPECT_EQ(SW_SHOWNORMAL, call.show);
+        dialog.DestroyWindow();
+    }
 }

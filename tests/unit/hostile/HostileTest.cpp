@@ -2,7 +2,6 @@
 // and none may crash the program or leave it unresponsive.
 #include "HostileCases.h"
 #include "settings/IniFile.h"
-#include <cctype>
 #include <fstream>
 
 namespace hostile {
@@ -34,9 +33,7 @@ TEST_P(HostileInput, HasItsDecidedResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileInput, ::testing::ValuesIn(AllCases()), [](const auto& info) {
-    std::string name;
-    for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return std::to_string(info.index) + "_" + name;
+    return std::to_string(info.index) + "_" + qvtest::CaseName(info.param.name);
 });
 
 TEST(HostilePath, DISABLED_ReportsTheEntryAndTheProfilePathOfThisCopy)

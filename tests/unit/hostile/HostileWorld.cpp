@@ -40,6 +40,8 @@ DWORD WINAPI FakeGetIpAddrTable(PMIB_IPADDRTABLE table, PULONG size, BOOL)
 
 HINSTANCE WINAPI RecordOpen(HWND, LPCSTR, LPCSTR file, LPCSTR, LPCSTR, INT)
 {
+    // The updater starts with every dialog, whatever the input: the cases look at the rest.
+    if (file && std::strcmp(file, "UpdateApp.exe") == 0) return reinterpret_cast<HINSTANCE>(g_world->shellAnswer);
     g_world->opened.emplace_back(file ? file : "");
     return reinterpret_cast<HINSTANCE>(g_world->shellAnswer);
 }

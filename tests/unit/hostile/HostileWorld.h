@@ -42,7 +42,8 @@ public:
     std::vector<std::string> addresses{"127.0.0.1"};
     std::optional<DWORD> addressAnswer;
     std::optional<DWORD> claimedAddressCount;
-    // Files the program asked the shell to open, in order, and the shell's answer to each.
+    // Files the program asked the shell to open, in order (the updater, which every dialog
+    // starts, left out), and the shell's answer to each.
     std::vector<std::string> opened;
     INT_PTR shellAnswer = 42; // above 32: started
     // What a case noted along the way, for its expectation.

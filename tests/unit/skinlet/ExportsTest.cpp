@@ -38,6 +38,7 @@ struct Build {
     HMODULE (*module)();
     std::set<DWORD> ordinals;
 };
+void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 
 class SkinletExports : public ::testing::TestWithParam<Build> {};
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Builds, SkinletExports,
     ::testing::Values(Build{"Real", [] { return Library().module; }, {1, 2, 3, 8}},
                       Build{"Recorder", &RecorderModule, {1, 2, 3, 8, 100, 101}}),
-    [](const ::testing::TestParamInfo<Build>& info) { return std::string(info.param.name); });
+    qvtest::ByCaseName{});
 
 template <class F>
 F At(HMODULE module, int ordinal)

@@ -23,6 +23,7 @@ struct Case {
     const char* fileText; // written to the case's file, when the case has one
     std::vector<Step> steps;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Step kStart{Op::Start, nullptr, TRUE};
 const Step kLoadRefused{Op::Load, kCaseFile, FALSE};
@@ -107,7 +108,7 @@ TEST_P(SkinletRobustness, CallsAnswerAsDocumentedAndDialogsStayPlain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SkinletRobustness, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         qvtest::ByCaseName{});
 
 TEST_F(SkinletTest, GarbageFileIsRefused)
 {

@@ -50,6 +50,7 @@ struct Lookup {
     bool besideExecutable, inCurrentDirectory;
     const char* expectedTop; // background.top of the file that must be used
 };
+void PrintTo(const Lookup& lookup, std::ostream* os) { *os << lookup.name; }
 
 class SkinletLookup : public SkinletTest, public ::testing::WithParamInterface<Lookup> {};
 
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Places, SkinletLookup,
                          ::testing::Values(Lookup{"BesideTheExecutable", true, false, "#112233"},
                                            Lookup{"InTheCurrentDirectory", false, true, "#445566"},
                                            Lookup{"BesideTheExecutableFirst", true, true, "#112233"}),
-                         [](const ::testing::TestParamInfo<Lookup>& info) { return std::string(info.param.name); });
+                         qvtest::ByCaseName{});
 
 } // namespace
 } // namespace skintest

@@ -1,6 +1,7 @@
 // The counts the soak suite relies on: each kind of object it counts is seen to come and go.
 #include "ResourceCounts.h"
 #include "Framework.h"
+#include "TestSupport.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -80,5 +81,5 @@ TEST_P(ResourceCounting, SeesEachKindOfObjectComeAndGo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ResourceCounting, ::testing::ValuesIn(kCountedKinds),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         qvtest::ByCaseName{});
 

@@ -1,7 +1,7 @@
 // The tip copy: bounded, zero-filled, and never splitting a double-byte character.
+#include "TestSupport.h"
 #include "tray/TipText.h"
 #include <gtest/gtest.h>
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -45,13 +45,7 @@ TEST_P(TipTextTable, CopiesWholeCharactersUpTo127BytesAndZeroFills)
     for (size_t i = c.expectedLength; i < sizeof tip; ++i) ASSERT_EQ(0, tip[i]) << "byte " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShiftJis, TipTextTable, ::testing::ValuesIn(kTipCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ShiftJis, TipTextTable, ::testing::ValuesIn(kTipCases), qvtest::ByCaseName{});
 
 TEST(TipText, SingleByteCodePageCutsAtTheLimitWhateverTheBytes)
 {

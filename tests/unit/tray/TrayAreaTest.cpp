@@ -1,9 +1,9 @@
 // Where the notification area is: from the task bar's children, from the shell's report of the
 // task bar, or the corner of the work area.
+#include "TestSupport.h"
 #include "TrayFakes.h"
 #include "tray/MinimizeToTray.h"
 #include <gtest/gtest.h>
-#include <cctype>
 #include <cstring>
 
 using namespace traytest;
@@ -99,13 +99,6 @@ const BarCase kBarCases[] = {
 
 void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 
-std::string TestName(const char* text)
-{
-    std::string name;
-    for (const char* p = text; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
-
 class TaskbarWindowTable : public ::testing::TestWithParam<BarCase> {};
 } // namespace
 
@@ -122,7 +115,7 @@ TEST_P(TaskbarWindowTable, AreaComesFromTheTaskbarsChildren)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, TaskbarWindowTable, ::testing::ValuesIn(kBarCases),
-                         [](const auto& info) { return TestName(info.param.name); });
+                         qvtest::ByCaseName{});
 
 namespace {
 BOOL WINAPI NoWorkArea(UINT, UINT, PVOID, UINT) { return FALSE; }
@@ -165,7 +158,7 @@ TEST_P(EdgeTable, WithoutTaskbarWindowTheShellsReportGivesAStrip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, EdgeTable, ::testing::ValuesIn(kEdgeCases),
-                         [](const auto& info) { return TestName(info.param.name); });
+                         qvtest::ByCaseName{});
 
 TEST(TrayArea, WithoutTaskbarAndShellReportTheWorkAreasCornerIsUsed)
 {

@@ -1,5 +1,6 @@
 // The icon's callback: the context menu on a right click, the default command on a double
 // click, nothing for the other mouse messages or another icon.
+#include "TestSupport.h"
 #include "TrayTestFixture.h"
 
 using namespace traytest;
@@ -22,6 +23,19 @@ const std::vector<std::string> kSettingsItems = {
 };
 
 class MouseMessageTable : public TrayMenuTest, public ::testing::WithParamInterface<UINT> {};
+
+std::string MouseMessageName(UINT message)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN: return "LeftButtonDown";
+    case WM_LBUTTONUP: return "LeftButtonUp";
+    case WM_MOUSEMOVE: return "MouseMove";
+    case WM_RBUTTONDOWN: return "RightButtonDown";
+    case WM_RBUTTONDBLCLK: return "RightButtonDoubleClick";
+    case WM_MBUTTONUP: return "MiddleButtonUp";
+    default: return "Message" + std::to_string(message);
+    }
+}
 } // namespace
 
 TEST_P(MouseMessageTable, OtherMouseMessagesReturnOneAndDoNothing)
@@ -33,7 +47,8 @@ TEST_P(MouseMessageTable, OtherMouseMessagesReturnOneAndDoNothing)
 
 INSTANTIATE_TEST_SUITE_P(Mouse, MouseMessageTable,
                          ::testing::Values(WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_RBUTTONDOWN,
-                                           WM_RBUTTONDBLCLK, WM_MBUTTONUP));
+                                           WM_RBUTTONDBLCLK, WM_MBUTTONUP),
+                         [](const ::testing::TestParamInfo<UINT>& info) { return MouseMessageName(info.param); });
 
 TEST_F(TrayMenuTest, AnotherIconIdReturnsZeroAndDoesNothing)
 {
@@ -134,7 +149,10 @@ TEST_P(DoubleClickTable, DoubleClickPostsTheDefaultCommandToTheForegroundTarget)
 
 INSTANTIATE_TEST_SUITE_P(Defaults, DoubleClickTable,
                          ::testing::Values(DefaultCase{0, FALSE, 0}, DefaultCase{ID_ABOUT, FALSE, ID_ABOUT},
-                                           DefaultCase{2, TRUE, ID_RUN_AT_STARTUP}, DefaultCase{12, TRUE, ID_EXIT}));
+                                           DefaultCase{2, TRUE, ID_RUN_AT_STARTUP}, DefaultCase{12, TRUE, ID_EXIT}),
+                         [](const ::testing::TestParamInfo<DefaultCase>& info) {
+                             return qvtest::CaseName(::testing::PrintToString(info.param));
+                         });
 
 TEST_F(TrayMenuTest, MenuTargetTakesTheCommandsInsteadOfTheMainWindow)
 {
