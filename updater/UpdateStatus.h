@@ -37,6 +37,10 @@ enum class UpdateStatus : int {
     InstallFailed = 29,    // the installer failed or could not start: old Quorvex started again (told)
     RestartFailed = 30,    // installed, but the new Quorvex.exe could not be started (told)
     InternalError = 31,    // no temporary folder, no memory, no crypto provider
+    // Downloaded and verified: the install goes on in a copy of the updater beside the
+    // download (Install.h), whose own exit code is then one of Installed, ProgramDidNotEnd,
+    // InstallFailed and RestartFailed.
+    InstallHandedOver = 32,
 };
 
 constexpr int ExitCode(UpdateStatus status) { return static_cast<int>(status); }
