@@ -123,17 +123,10 @@ std::string FeedText(const FeedCase& row, const ServedInstaller& installer)
     return Replace(text, "{othersha}", Sha256Hex("other bytes"));
 }
 
-class UpdateFeedTest : public ::testing::TestWithParam<FeedCase> {
+class UpdateFeedTest : public ::testing::TestWithParam<FeedCase>, protected UpdateCase {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(ServerAddress().empty()) << "the update server is not running (ctest fixture update_server)";
-        // Wine's desktop process must not be started from a job's program (see InstallerTest).
-        ASSERT_NE(nullptr, ::GetDesktopWindow());
-        RemoveDownloadFolders();
-        ::SetEnvironmentVariableA("QV_STANDIN_LOG", m_log.File("standin.log").c_str());
-    }
-    void TearDown() override { ::SetEnvironmentVariableA("QV_STANDIN_LOG", nullptr); }
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
 
     void Prepare(Before before)
     {
@@ -146,11 +139,6 @@ protected:
         case Before::Declined450Point5: ASSERT_TRUE(m_state.SetDeclinedVersion("4.5.0.5")); break;
         }
     }
-
-    bool InstallerStarted() const { return !e2e::ReadStandInLog(m_log.Path()).empty(); }
-
-    e2e::UpdatePolicyOverride m_state;
-    qvtest::TempFolder m_log;
 };
 
 TEST_P(UpdateFeedTest, EndsWithItsOwnCodeAndInstallsNothing)

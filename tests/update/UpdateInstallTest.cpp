@@ -24,31 +24,30 @@ struct MainWindowSearch {
     HWND found = nullptr;
 };
 
+BOOL CALLBACK MatchOtherMainWindow(HWND window, LPARAM lParam)
+{
+    auto& search = *reinterpret_cast<MainWindowSearch*>(lParam);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    if (processId == search.otherThan || e2e::FindMainWindow(processId, true) != window) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 // A shown main dialog of a Quorvex other than the given process.
 HWND FindOtherMainWindow(DWORD otherThan)
 {
     MainWindowSearch search{otherThan};
-    ::EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            auto& s = *reinterpret_cast<MainWindowSearch*>(lParam);
-            DWORD processId = 0;
-            ::GetWindowThreadProcessId(window, &processId);
-            if (processId == s.otherThan || e2e::FindMainWindow(processId, true) != window) return TRUE;
-            s.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ::EnumWindows(&MatchOtherMainWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-class UpdateInstallTest : public ::testing::Test {
+class UpdateInstallTest : public ::testing::Test, protected UpdateCase {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(ServerAddress().empty()) << "the update server is not running (ctest fixture update_server)";
-        ASSERT_NE(nullptr, ::GetDesktopWindow());
-        RemoveDownloadFolders();
-        ::SetEnvironmentVariableA("QV_STANDIN_LOG", m_log.File("standin.log").c_str());
+        Begin();
+        if (HasFatalFailure()) return;
         // The program with the updater that trusts the tests' key.
         const std::string bin = e2e::BuildBinFolder();
         for (const char* name : {"Quorvex.exe", "Skinlet.dll", "skin.smf"})
@@ -63,12 +62,7 @@ protected:
         ASSERT_TRUE(m_state.SetFeedUrl(ServerAddress() + "/feed/InstallFromQuorvex.feed"));
     }
 
-    void TearDown() override
-    {
-        ::SetEnvironmentVariableA("QV_STANDIN_LOG", nullptr);
-        ::SetEnvironmentVariableA("QV_STANDIN_EXIT", nullptr);
-        RemoveDownloadFolders();
-    }
+    void TearDown() override { End(); }
 
     // Answers Yes and waits for the Quorvex that the updater starts again; ends it with Exit.
     void AcceptAndExpectQuorvexAgain(e2e::ProgramRun& program)
@@ -100,8 +94,6 @@ protected:
         EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(process.get(), kRunMs));
     }
 
-    e2e::UpdatePolicyOverride m_state;
-    qvtest::TempFolder m_log;
     qvtest::TempFolder m_folder;
     HWND m_restarted = nullptr;
 };
@@ -144,7 +136,7 @@ TEST_F(UpdateInstallTest, NoLeavesQuorvexRunningAndIsNotAskedAgain)
     ASSERT_TRUE(updater.WaitForExitWatchingWindows(&exitCode, &windowSeen, kRunMs));
     EXPECT_EQ(23u, exitCode); // DeclinedEarlier
     EXPECT_FALSE(windowSeen);
-    EXPECT_TRUE(e2e::ReadStandInLog(m_log.Path()).empty());
+    EXPECT_FALSE(InstallerStarted());
 }
 
 } // namespace

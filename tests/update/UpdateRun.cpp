@@ -1,8 +1,10 @@
 #include "UpdateRun.h"
 #include "ProgramRun.h"
 #include "Signature.h"
+#include "StandInLog.h"
 #include "TempFolders.h"
 #include "TestSupport.h"
+#include <gtest/gtest.h>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -81,5 +83,23 @@ void RemoveDownloadFolders()
 {
     ForEachDownloadFolder([](const std::string& folder) { RemoveDownloadFolder(folder); });
 }
+
+void UpdateCase::Begin()
+{
+    ASSERT_FALSE(ServerAddress().empty()) << "the update server is not running (ctest fixture update_server)";
+    // Wine's desktop process must not be started from a job's program (see InstallerTest).
+    ASSERT_NE(nullptr, ::GetDesktopWindow());
+    RemoveDownloadFolders();
+    ::SetEnvironmentVariableA("QV_STANDIN_LOG", m_log.File("standin.log").c_str());
+}
+
+void UpdateCase::End()
+{
+    ::SetEnvironmentVariableA("QV_STANDIN_LOG", nullptr);
+    ::SetEnvironmentVariableA("QV_STANDIN_EXIT", nullptr);
+    RemoveDownloadFolders();
+}
+
+bool UpdateCase::InstallerStarted() const { return !e2e::ReadStandInLog(m_log.Path()).empty(); }
 
 } // namespace update

@@ -2,6 +2,8 @@
 // What the updater's end-to-end cases share: the loopback server's folder and address, the
 // stand-in installer it serves, the builds of the updater, and the updater's download
 // folders under the temporary folder.
+#include "TestSupport.h"
+#include "UpdatePolicyOverride.h"
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,18 @@ std::string Sha256Hex(std::string_view bytes);
 // The updater's download folders ("QuorvexUpdate-*") in the temporary folder.
 int CountDownloadFolders();
 void RemoveDownloadFolders();
+
+// What every case starts from: the server running, no download folders, the update policy and
+// the user's record empty, and the stand-in installer's record in a fresh folder
+// (QV_STANDIN_LOG). Fixtures call Begin() from SetUp and End() from TearDown.
+class UpdateCase {
+protected:
+    void Begin();
+    void End();
+    bool InstallerStarted() const;
+
+    e2e::UpdatePolicyOverride m_state;
+    qvtest::TempFolder m_log;
+};
 
 } // namespace update
