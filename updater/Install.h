@@ -7,7 +7,7 @@
 // download in the temporary folder, starts the copy with
 //   UpdateApp.exe /install "<install folder>" "<installer>" "<new version>" "<old version>"
 // and ends. The copy ends Quorvex, runs the installer, starts Quorvex again and ends; it
-// cannot delete itself, so the next updater removes such folders once they are a day old.
+// cannot delete itself, so a later updater removes such folders once unchanged for a day.
 #include "UpdateStatus.h"
 #include <optional>
 #include <string>

@@ -67,8 +67,8 @@ void RemoveOldDownloadFolders()
     HANDLE find = ::FindFirstFileA((root + "\\" + kDownloadFolderPrefix + "*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return;
     do {
-        const uint64_t created = UnixTimeOf(data.ftCreationTime);
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && created <= now && now - created >= kCheckIntervalSeconds)
+        const uint64_t changed = UnixTimeOf(data.ftLastWriteTime);
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && changed <= now && now - changed >= kCheckIntervalSeconds)
             RemoveDownloadFolder(root + "\\" + data.cFileName);
     } while (::FindNextFileA(find, &data));
     ::FindClose(find);

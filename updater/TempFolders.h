@@ -13,6 +13,7 @@ std::string FolderOf(const std::string& path);
 std::string CreateDownloadFolder();
 // Removes a download folder and the files in it (as far as they can be deleted).
 void RemoveDownloadFolder(const std::string& folder);
-// Removes the download folders that are over a day old: what the install copies, which cannot
-// delete themselves, left behind.
+// Removes the download folders unchanged for over a day: what the install copies, which cannot
+// delete themselves, left behind (the last change of the folder's contents is kept on every file
+// system, unlike its creation time).
 void RemoveOldDownloadFolders();
