@@ -3,7 +3,6 @@
 #include "Signature.h"
 #include <atomic>
 #include <commctrl.h>
-#include <thread>
 
 namespace {
 
@@ -116,6 +115,24 @@ DownloadResult Receive(const Feed& offer, const std::string& file, DWORD timeout
     return JudgeDownload(result, offer, received, digest ? &*digest : nullptr);
 }
 
+// What the downloading thread is given, and its result (read after it has ended).
+struct Job {
+    const Feed& offer;
+    const std::string& file;
+    DWORD timeoutMs;
+    Transfer& transfer;
+    HWND window;
+    DownloadResult result = DownloadResult::Failed;
+};
+
+DWORD WINAPI RunJob(void* parameter)
+{
+    auto& job = *static_cast<Job*>(parameter);
+    job.result = Receive(job.offer, job.file, job.timeoutMs, job.transfer, job.window);
+    ::PostMessageA(job.window, kFinishedMessage, 0, 0);
+    return 0;
+}
+
 } // namespace
 
 DownloadResult JudgeDownload(FetchResult result, const Feed& offer, uint64_t received, const Sha256Digest* digest)
@@ -136,18 +153,19 @@ DownloadResult DownloadWithProgress(const Feed& offer, const std::string& file, 
     Transfer transfer;
     UniqueWindow window = CreateProgressWindow(offer, transfer);
     if (!window) return DownloadResult::Failed;
-    DownloadResult result = DownloadResult::Failed;
-    std::thread worker([&] {
-        result = Receive(offer, file, operationTimeoutMs, transfer, window.get());
-        ::PostMessageA(window.get(), kFinishedMessage, 0, 0);
-    });
+    Job job{offer, file, operationTimeoutMs, transfer, window.get()};
+    UniqueKernelHandle worker(::CreateThread(nullptr, 0, &RunJob, &job, 0, nullptr));
+    if (!worker) return DownloadResult::Failed;
     MSG message;
     while (!transfer.finished && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (::IsDialogMessageA(window.get(), &message)) continue;
         ::TranslateMessage(&message);
         ::DispatchMessageA(&message);
     }
-    worker.join();
+    // It has posted that it is finished, so it is ending: every wait of it is bounded by the
+    // time-outs, and Cancel stops it at its next piece.
+    ::WaitForSingleObject(worker.get(), INFINITE);
+    const DownloadResult result = job.result;
     window.reset();
     if (result != DownloadResult::Done) ::DeleteFileA(file.c_str());
     return result;

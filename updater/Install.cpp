@@ -123,8 +123,8 @@ DWORD StartProgram(const std::string& folder)
     if (!::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                           &startup, &info))
         return ::GetLastError();
-    ::CloseHandle(info.hThread);
-    ::CloseHandle(info.hProcess);
+    UniqueKernelHandle thread(info.hThread);
+    UniqueKernelHandle process(info.hProcess);
     return 0;
 }
 
@@ -157,8 +157,8 @@ UpdateStatus HandOverInstall(const InstallJob& job)
     if (!::CreateProcessA(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           FolderOf(copy).c_str(), &startup, &info))
         return UpdateStatus::InternalError;
-    ::CloseHandle(info.hThread);
-    ::CloseHandle(info.hProcess);
+    UniqueKernelHandle thread(info.hThread);
+    UniqueKernelHandle process(info.hProcess);
     return UpdateStatus::InstallHandedOver;
 }
 
