@@ -112,15 +112,15 @@ DWORD RunInstaller(const InstallJob& job)
     return code;
 }
 
-// 0, or the system's error code.
-DWORD StartProgram(const std::string& folder)
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Starts a program and does not wait for it: 0, or the system's error code.
+DWORD StartProcess(const std::string& path, std::string commandLine, const std::string& directory)
 {
-    const std::string path = folder + "\\" + kProgramName;
-    std::string commandLine = "\"" + path + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+    if (!::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(),
                           &startup, &info))
         return ::GetLastError();
     UniqueKernelHandle thread(info.hThread);
@@ -128,7 +128,11 @@ DWORD StartProgram(const std::string& folder)
     return 0;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+DWORD StartProgram(const std::string& folder)
+{
+    const std::string path = folder + "\\" + kProgramName;
+    return StartProcess(path, Quoted(path), folder);
+}
 
 } // namespace
 
@@ -150,16 +154,8 @@ UpdateStatus HandOverInstall(const InstallJob& job)
 {
     const std::string copy = FolderOf(job.installer) + "\\UpdateApp.exe";
     if (!::CopyFileA(OwnPath().c_str(), copy.c_str(), TRUE)) return UpdateStatus::InternalError;
-    std::string commandLine = InstallCommandLine(copy, job);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          FolderOf(copy).c_str(), &startup, &info))
-        return UpdateStatus::InternalError;
-    UniqueKernelHandle thread(info.hThread);
-    UniqueKernelHandle process(info.hProcess);
-    return UpdateStatus::InstallHandedOver;
+    return StartProcess(copy, InstallCommandLine(copy, job), FolderOf(copy)) == 0 ? UpdateStatus::InstallHandedOver
+                                                                                 : UpdateStatus::InternalError;
 }
 
 UpdateStatus RunInstall(const InstallJob& job)
