@@ -14,6 +14,7 @@
 #include "UpdatePolicy.h"
 #include "UserMessages.h"
 #include "Handle.h"
+#include <optional>
 
 namespace {
 
@@ -25,7 +26,8 @@ static_assert(ExitCode(UpdateStatus::ArgsWrongCount) == static_cast<int>(UpdateA
               ExitCode(UpdateStatus::ArgsBadNumber) == static_cast<int>(UpdateArgsStatus::BadNumber) &&
               ExitCode(UpdateStatus::ArgsBadVersion) == static_cast<int>(UpdateArgsStatus::BadVersion));
 
-UpdateStatus StatusOf(DownloadResult result, const std::string& version)
+// The status of a download that did not succeed, once the user has been told; nothing when it did.
+std::optional<UpdateStatus> FailedDownload(DownloadResult result, const std::string& version)
 {
     switch (result) {
     case DownloadResult::Done: break;
@@ -33,7 +35,7 @@ UpdateStatus StatusOf(DownloadResult result, const std::string& version)
     case DownloadResult::Damaged: Tell(Report::DownloadDamaged, version); return UpdateStatus::DownloadDamaged;
     case DownloadResult::Failed: Tell(Report::DownloadFailed, version); return UpdateStatus::DownloadFailed;
     }
-    return UpdateStatus::InstallHandedOver;
+    return std::nullopt;
 }
 
 // From the offer on: the question, the download, the hand-over to the install copy.
@@ -46,13 +48,11 @@ UpdateStatus Offer(const Feed& offer, const UpdateRequest& request)
     const std::string folder = CreateDownloadFolder();
     if (folder.empty()) return UpdateStatus::InternalError;
     const std::string installer = folder + "\\QuorvexSetup-" + offer.version + ".exe";
-    const UpdateStatus downloaded = StatusOf(DownloadWithProgress(offer, installer, ThisBuild().operationTimeoutMs),
-                                           offer.version);
-    const UpdateStatus status = downloaded == UpdateStatus::InstallHandedOver
-                                    ? HandOverInstall({FolderOf(OwnPath()), installer, offer.version, request.version})
-                                    : downloaded;
-    if (status != UpdateStatus::InstallHandedOver) RemoveDownloadFolder(folder);
-    return status;
+    auto status = FailedDownload(DownloadWithProgress(offer, installer, ThisBuild().operationTimeoutMs), offer.version);
+    if (!status) status = HandOverInstall({FolderOf(OwnPath()), installer, offer.version, request.version});
+    // The copy that goes on with the install owns the folder from here.
+    if (*status != UpdateStatus::InstallHandedOver) RemoveDownloadFolder(folder);
+    return *status;
 }
 
 UpdateStatus Update(const std::vector<std::string>& words)
