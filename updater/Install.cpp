@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr DWORD kProgramEndMs = 20000;
 constexpr DWORD kInstallerMs = 10 * 60 * 1000;
 constexpr int kMainDialogButton = 1001; // the acceleration button: only the main dialog has it
 constexpr char kProgramName[] = "Quorvex.exe";
@@ -62,7 +61,7 @@ std::vector<RunningProgram> FindPrograms(const std::string& folder)
 
 // Asks each to end through its own Exit command, which writes its profile file as at every
 // exit; true once all have ended within the bound.
-bool EndPrograms(const std::vector<RunningProgram>& programs)
+bool EndPrograms(const std::vector<RunningProgram>& programs, DWORD timeoutMs)
 {
     std::vector<HANDLE> handles;
     for (const RunningProgram& program : programs) {
@@ -70,7 +69,7 @@ bool EndPrograms(const std::vector<RunningProgram>& programs)
         handles.push_back(program.process.get());
     }
     return handles.empty() ||
-           ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE, kProgramEndMs) <
+           ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE, timeoutMs) <
                WAIT_OBJECT_0 + handles.size();
 }
 
@@ -158,10 +157,10 @@ UpdateStatus HandOverInstall(const InstallJob& job)
                                                                                  : UpdateStatus::InternalError;
 }
 
-UpdateStatus RunInstall(const InstallJob& job)
+UpdateStatus RunInstall(const InstallJob& job, DWORD programEndMs)
 {
     const std::vector<RunningProgram> programs = FindPrograms(job.folder);
-    if (!EndPrograms(programs)) {
+    if (!EndPrograms(programs, programEndMs)) {
         ::DeleteFileA(job.installer.c_str());
         Tell(Report::ProgramDidNotEnd, job.newVersion);
         return UpdateStatus::ProgramDidNotEnd;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 struct InstallJob {
     std::string folder;     // where Quorvex is installed, without a trailing backslash
@@ -29,5 +30,6 @@ std::string InstallCommandLine(const std::string& copyPath, const InstallJob& jo
 
 // In the updater started from the install folder: copy it beside the installer and start the copy.
 UpdateStatus HandOverInstall(const InstallJob& job);
-// In the copy: end Quorvex, install, start Quorvex again; tells the user what went wrong.
-UpdateStatus RunInstall(const InstallJob& job);
+// In the copy: end Quorvex (waiting at most programEndMs), install, start Quorvex again; tells
+// the user what went wrong.
+UpdateStatus RunInstall(const InstallJob& job, DWORD programEndMs);

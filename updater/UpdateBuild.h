@@ -12,6 +12,7 @@ struct UpdateBuild {
     const char* feedUrl;
     DWORD operationTimeoutMs; // connecting, sending and each wait for data
     DWORD feedTimeoutMs;      // the feed or its signature, whole
+    DWORD programEndMs;       // for the running Quorvex to end on its Exit command
 };
 
 const UpdateBuild& ThisBuild();

@@ -57,7 +57,7 @@ UpdateStatus Offer(const Feed& offer, const UpdateRequest& request)
 
 UpdateStatus Update(const std::vector<std::string>& words)
 {
-    if (auto job = ReadInstallJob(words)) return RunInstall(*job);
+    if (auto job = ReadInstallJob(words)) return RunInstall(*job, ThisBuild().programEndMs);
     if (const auto args = CheckUpdateArguments(words); args != UpdateArgsStatus::Ok)
         return static_cast<UpdateStatus>(static_cast<int>(args));
     const UpdatePolicy policy = ReadUpdatePolicy();

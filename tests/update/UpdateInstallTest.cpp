@@ -118,6 +118,21 @@ TEST_F(UpdateInstallTest, FailingInstallerIsReportedWithItsCodeAndTheOldQuorvexR
     EndRestarted();
 }
 
+TEST_F(UpdateInstallTest, QuorvexThatDoesNotEndIsReportedAndNothingIsInstalled)
+{
+    e2e::ProgramRun program(m_folder.Path());
+    ASSERT_NE(nullptr, program.WaitForMainWindow());
+    // A Quorvex that does not answer: its thread stopped once it has shown its window.
+    UniqueKernelHandle thread(::OpenThread(THREAD_SUSPEND_RESUME, FALSE, program.ThreadId()));
+    ASSERT_TRUE(thread);
+    ASSERT_NE(static_cast<DWORD>(-1), ::SuspendThread(thread.get()));
+    ASSERT_TRUE(packaging::Answer(kQuestion, IDYES, kRunMs));
+    EXPECT_TRUE(packaging::Answer("Quorvex did not end, so Quorvex 4.5.1 was not installed.", IDOK, kRunMs));
+    EXPECT_FALSE(program.HasEnded());
+    EXPECT_FALSE(InstallerStarted());
+    ::ResumeThread(thread.get());
+}
+
 TEST_F(UpdateInstallTest, NoLeavesQuorvexRunningAndIsNotAskedAgain)
 {
     {
