@@ -4,7 +4,7 @@
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 QV_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 fonts-wine
- xvfb xauth x11-apps imagemagick googletest python3 procps nsis"
+ xvfb xauth x11-apps imagemagick googletest python3 procps nsis openssl"
 
 qv_log() { printf '[quorvex] %s\n' "$*" >&2; }
 
