@@ -1,6 +1,7 @@
 #include "dialog/VelmoraDlg.h"
 #include "acceleration/LocalAddresses.h"
 #include "dialog/AboutDlg.h"
+#include "version/Version.h"
 #include <shellapi.h>
 
 // The dispatch table, in the order the dialog's messages and commands are listed.
@@ -31,8 +32,6 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr char kUpdaterFile[] = "UpdateApp.exe";
-// Product name, product number and version, each quoted.
-constexpr char kUpdaterParameters[] = "\"Quorvex\" \"68\" \"4.5.0\"";
 constexpr char kClientName[] = "Tessaline";
 } // namespace
 
@@ -90,7 +89,7 @@ BOOL CVelmoraDlg::OnInitDialog()
     LoadPreferences();
     LoadInterfaceTable();
 
-    ::ShellExecuteA(nullptr, "open", kUpdaterFile, kUpdaterParameters, nullptr, SW_SHOWNORMAL);
+    ::ShellExecuteA(nullptr, "open", kUpdaterFile, g_szUpdaterParameters, nullptr, SW_SHOWNORMAL);
 
     SetTimer(IDT_STATISTICS, TIMER_PERIOD_MS);
     CenterWindow(::GetDesktopWindow());

@@ -1,5 +1,6 @@
 # The portable zip holds exactly the four shipped files, at its top, each the same as the
-# build's own. cmake -DZIP=<zip> -DBIN=<build>/bin -DWORK=<scratch folder> -P CheckZip.cmake
+# release files the build staged (signed when a certificate is given).
+#   cmake -DZIP=<zip> -DBIN=<build>/packaging/files -DWORK=<scratch folder> -P CheckZip.cmake
 set(expected Quorvex.exe Skinlet.dll UpdateApp.exe skin.smf)
 
 file(REMOVE_RECURSE ${WORK})
