@@ -2,9 +2,14 @@
 // was started and ends: one line appended to the record file, with tab-separated fields
 //   <own file name> <current directory> <command line exactly as received>
 // The record file is named by the environment variable QV_STANDIN_LOG, or else is
-// "standin.log" beside the stand-in. No window, no console.
+// "standin.log" beside the stand-in. No window, no console. Built with QV_STANDIN_EXIT_CODE
+// it ends with that code once it has recorded (the update suite's failing installer).
 #include <windows.h>
 #include <string>
+
+#ifndef QV_STANDIN_EXIT_CODE
+#define QV_STANDIN_EXIT_CODE 0
+#endif
 
 namespace {
 
@@ -44,5 +49,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     DWORD written = 0;
     BOOL ok = ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     ::CloseHandle(file);
-    return ok && written == line.size() ? 0 : 1;
+    return ok && written == line.size() ? QV_STANDIN_EXIT_CODE : 1;
 }
