@@ -1,4 +1,5 @@
 #include "UpdateArgs.h"
+#include "Version.h"
 
 namespace {
 
@@ -27,34 +28,12 @@ bool IsDigits(std::string_view s, size_t maxDigits)
     return true;
 }
 
-unsigned long DecimalValue(std::string_view digits)
-{
-    unsigned long value = 0;
-    for (char c : digits) value = value * 10 + static_cast<unsigned long>(c - '0');
-    return value;
-}
-
 bool IsProductName(std::string_view s)
 {
     if (s.empty()) return false;
     for (char c : s)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
     return true;
-}
-
-// Two to four numbers separated by single dots, each fitting a version field (16 bits).
-bool IsVersion(std::string_view s)
-{
-    size_t parts = 0;
-    for (;;) {
-        size_t dot = s.find('.');
-        std::string_view part = s.substr(0, dot);
-        if (!IsDigits(part, 5) || DecimalValue(part) > 65535) return false;
-        ++parts;
-        if (dot == std::string_view::npos) break;
-        s.remove_prefix(dot + 1);
-    }
-    return parts >= 2 && parts <= 4;
 }
 
 } // namespace
@@ -100,7 +79,7 @@ UpdateArgsStatus CheckUpdateArguments(const std::vector<std::string>& args)
     if (args.size() != 3) return UpdateArgsStatus::WrongCount;
     if (!IsProductName(args[0])) return UpdateArgsStatus::BadName;
     if (!IsDigits(args[1], 9)) return UpdateArgsStatus::BadNumber;
-    if (!IsVersion(args[2])) return UpdateArgsStatus::BadVersion;
+    if (!ParseVersion(args[2])) return UpdateArgsStatus::BadVersion;
     return UpdateArgsStatus::Ok;
 }
 

@@ -1,12 +1,82 @@
 // UpdateApp.exe: started by Quorvex at every start as
 //   UpdateApp.exe "Quorvex" "68" "4.5.0"
-// There is no update service to ask, so a well-formed request ends at once with 0. It shows
-// nothing: no window, no console, no message box. A malformed command line ends with the
-// non-zero code that names what is wrong (UpdateArgsStatus).
-#include <windows.h>
+// It looks at most once a day for a newer version in the publisher's signed feed and, only
+// when there is one, asks the user; on Yes it downloads and verifies the installer, ends
+// Quorvex, installs and starts Quorvex again (Install.h). Everything before the question is
+// silent. The exit code says how it ended (UpdateStatus.h); a malformed command line ends at
+// once with the code that names what is wrong.
+#include "Download.h"
+#include "Install.h"
+#include "TempFolders.h"
 #include "UpdateArgs.h"
+#include "UpdateBuild.h"
+#include "UpdateCheck.h"
+#include "UpdatePolicy.h"
+#include "UserMessages.h"
+#include "Handle.h"
+
+namespace {
+
+// One updater at a time in the user's session.
+constexpr char kMutexName[] = "Local\\QuorvexUpdater";
+
+static_assert(ExitCode(UpdateStatus::ArgsWrongCount) == static_cast<int>(UpdateArgsStatus::WrongCount) &&
+              ExitCode(UpdateStatus::ArgsBadName) == static_cast<int>(UpdateArgsStatus::BadName) &&
+              ExitCode(UpdateStatus::ArgsBadNumber) == static_cast<int>(UpdateArgsStatus::BadNumber) &&
+              ExitCode(UpdateStatus::ArgsBadVersion) == static_cast<int>(UpdateArgsStatus::BadVersion));
+
+UpdateStatus StatusOf(DownloadResult result, const std::string& version)
+{
+    switch (result) {
+    case DownloadResult::Done: break;
+    case DownloadResult::Cancelled: return UpdateStatus::Cancelled;
+    case DownloadResult::Damaged: Tell(Report::DownloadDamaged, version); return UpdateStatus::DownloadDamaged;
+    case DownloadResult::Failed: Tell(Report::DownloadFailed, version); return UpdateStatus::DownloadFailed;
+    }
+    return UpdateStatus::InstallHandedOver;
+}
+
+// From the offer on: the question, the download, the hand-over to the install copy.
+UpdateStatus Offer(const Feed& offer, const UpdateRequest& request)
+{
+    if (!AskToInstall(offer, request.version)) {
+        (void)WriteDeclinedVersion(offer.version);
+        return UpdateStatus::Declined;
+    }
+    const std::string folder = CreateDownloadFolder();
+    if (folder.empty()) return UpdateStatus::InternalError;
+    const std::string installer = folder + "\\QuorvexSetup-" + offer.version + ".exe";
+    const UpdateStatus downloaded = StatusOf(DownloadWithProgress(offer, installer, ThisBuild().operationTimeoutMs),
+                                           offer.version);
+    const UpdateStatus status = downloaded == UpdateStatus::InstallHandedOver
+                                    ? HandOverInstall({FolderOf(OwnPath()), installer, offer.version, request.version})
+                                    : downloaded;
+    if (status != UpdateStatus::InstallHandedOver) RemoveDownloadFolder(folder);
+    return status;
+}
+
+UpdateStatus Update(const std::vector<std::string>& words)
+{
+    if (auto job = ReadInstallJob(words)) return RunInstall(*job);
+    if (const auto args = CheckUpdateArguments(words); args != UpdateArgsStatus::Ok)
+        return static_cast<UpdateStatus>(static_cast<int>(args));
+    const UpdatePolicy policy = ReadUpdatePolicy();
+    if (policy.disabled) return UpdateStatus::PolicyDisabled;
+    UniqueKernelHandle mutex(::CreateMutexA(nullptr, TRUE, kMutexName));
+    if (!mutex || ::GetLastError() == ERROR_ALREADY_EXISTS) return UpdateStatus::AlreadyRunning;
+    RemoveOldDownloadFolders();
+
+    const UpdateRequest request{words[0], words[1], words[2]};
+    Verdict verdict = CheckForUpdate(request, policy.feedUrl.empty() ? ThisBuild().feedUrl : policy.feedUrl);
+    if (const auto* status = std::get_if<UpdateStatus>(&verdict)) return *status;
+    return Offer(std::get<Feed>(verdict), request);
+}
+
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    return static_cast<int>(CheckUpdateCommandLine(::GetCommandLineA()));
+    std::vector<std::string> words = SplitCommandLine(::GetCommandLineA());
+    words.erase(words.begin());
+    return ExitCode(Update(words));
 }

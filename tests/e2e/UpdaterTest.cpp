@@ -1,6 +1,8 @@
-// The built UpdateApp.exe: silent, exit code 0 for the program's request, non-zero for a
-// malformed command line.
+// The built UpdateApp.exe's command line: a malformed one ends at once with the code that names
+// what is wrong; a well-formed one goes on to the policy (here: updates turned off). Silent
+// either way. The feed and the network: tests/update.
 #include "ProgramRun.h"
+#include "UpdatePolicyOverride.h"
 #include <gtest/gtest.h>
 
 namespace e2e {
@@ -11,12 +13,15 @@ struct UpdaterCase {
     DWORD exitCode;
 };
 
+constexpr DWORD kPolicyDisabled = 10;
+
 const UpdaterCase kUpdaterCases[] = {
-    {R"("Quorvex" "68" "4.5.0")", 0},
-    {"Quorvex 68 4.5.0", 0},
+    {R"("Quorvex" "68" "4.5.0")", kPolicyDisabled},
+    {"Quorvex 68 4.5.0", kPolicyDisabled},
     {"", 2},
     {R"("Quorvex" "68")", 2},
     {R"("Quorvex" "68" "4.5.0" "-tray")", 2},
+    {R"(/install "C:\x" "C:\y.exe" "4.5.1")", 2},
     {R"("" "68" "4.5.0")", 3},
     {R"("Quorvex" "6 8" "4.5.0")", 4},
     {R"("Quorvex" "68" "4.5.x")", 5},
@@ -25,6 +30,8 @@ const UpdaterCase kUpdaterCases[] = {
 
 TEST(UpdateApp, AnswersEachCommandLineWithItsExitCodeAndShowsNothing)
 {
+    UpdatePolicyOverride policy;
+    ASSERT_TRUE(policy.SetDisabled(1));
     for (const UpdaterCase& c : kUpdaterCases) {
         SCOPED_TRACE(c.arguments);
         ProgramRun run(BuildBinFolder(), {.arguments = c.arguments, .program = "UpdateApp.exe"});

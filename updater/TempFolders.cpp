@@ -1,0 +1,75 @@
+#include "TempFolders.h"
+#include "Handle.h"
+#include "UpdatePolicy.h"
+#include <cstdio>
+
+namespace {
+
+std::string TempRoot()
+{
+    char path[MAX_PATH] = {};
+    const DWORD n = ::GetTempPathA(MAX_PATH, path);
+    if (n == 0 || n >= MAX_PATH) return {};
+    std::string root(path, n);
+    if (!root.empty() && root.back() == '\\') root.pop_back();
+    return root;
+}
+
+} // namespace
+
+std::string OwnPath()
+{
+    char path[MAX_PATH * 2] = {};
+    const DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
+    return n > 0 && n < sizeof path ? std::string(path, n) : std::string();
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string CreateDownloadFolder()
+{
+    const std::string root = TempRoot();
+    if (root.empty()) return {};
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%lu-%lu", kDownloadFolderPrefix, ::GetCurrentProcessId(),
+                      ::GetTickCount() + attempt);
+        const std::string folder = root + "\\" + name;
+        if (::CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+    }
+    return {};
+}
+
+void RemoveDownloadFolder(const std::string& folder)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                ::DeleteFileA((folder + "\\" + data.cFileName).c_str());
+        } while (::FindNextFileA(find, &data));
+        ::FindClose(find);
+    }
+    ::RemoveDirectoryA(folder.c_str());
+}
+
+void RemoveOldDownloadFolders()
+{
+    const std::string root = TempRoot();
+    if (root.empty()) return;
+    const uint64_t now = CurrentUnixTime();
+    WIN32_FIND_DATAA data;
+    HANDLE find = ::FindFirstFileA((root + "\\" + kDownloadFolderPrefix + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const uint64_t created = UnixTimeOf(data.ftCreationTime);
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && created <= now && now - created >= kCheckIntervalSeconds)
+            RemoveDownloadFolder(root + "\\" + data.cFileName);
+    } while (::FindNextFileA(find, &data));
+    ::FindClose(find);
+}
