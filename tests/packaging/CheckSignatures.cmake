@@ -3,12 +3,7 @@
 #   cmake -DOSSLSIGNCODE=<osslsigncode> -DCA=<ca.pem> -DZIP=<portable zip> -DWORK=<scratch>
 #         -DUNSIGNED=<an unsigned executable> -DFILES=<file;file;...> -P CheckSignatures.cmake
 # The zip's executables are checked as the zip holds them.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cannot unpack ${ZIP}: ${status}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/UnpackZip.cmake)
 set(zipped ${WORK}/Quorvex.exe ${WORK}/Skinlet.dll ${WORK}/UpdateApp.exe)
 
 function(verify file result_var)
