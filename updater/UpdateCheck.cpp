@@ -1,5 +1,4 @@
 #include "UpdateCheck.h"
-#include "UpdateBuild.h"
 #include "UpdatePolicy.h"
 #include "Version.h"
 
@@ -37,13 +36,12 @@ UpdateStatus FetchStatus(FetchResult result)
     return UpdateStatus::Offline;
 }
 
-Verdict CheckForUpdate(const UpdateRequest& request, const std::string& feedUrl)
+Verdict CheckForUpdate(const UpdateRequest& request, const std::string& feedUrl, const UpdateBuild& build)
 {
     const uint64_t now = CurrentUnixTime();
     if (!IsCheckDue(ReadLastCheck(), now)) return UpdateStatus::TooSoon;
     if (!IsWebAddress(feedUrl)) return UpdateStatus::UnsupportedAddress;
 
-    const UpdateBuild& build = ThisBuild();
     std::string feed;
     std::string signature;
     FetchResult result = FetchText(feedUrl, {build.operationTimeoutMs, build.feedTimeoutMs, kMaxFeedBytes}, feed);

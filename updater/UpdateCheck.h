@@ -4,6 +4,7 @@
 #include "Feed.h"
 #include "Http.h"
 #include "Signature.h"
+#include "UpdateBuild.h"
 #include "UpdateStatus.h"
 #include <string>
 #include <string_view>
@@ -30,4 +31,4 @@ UpdateStatus FetchStatus(FetchResult result);
 
 // Whole check: the 24-hour limit, the feed address's form, the two fetches, the record of the
 // completed check (HKCU), then JudgeFeed.
-Verdict CheckForUpdate(const UpdateRequest& request, const std::string& feedUrl);
+Verdict CheckForUpdate(const UpdateRequest& request, const std::string& feedUrl, const UpdateBuild& build);

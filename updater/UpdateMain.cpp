@@ -67,7 +67,8 @@ UpdateStatus Update(const std::vector<std::string>& words)
     RemoveOldDownloadFolders();
 
     const UpdateRequest request{words[0], words[1], words[2]};
-    Verdict verdict = CheckForUpdate(request, policy.feedUrl.empty() ? ThisBuild().feedUrl : policy.feedUrl);
+    Verdict verdict =
+        CheckForUpdate(request, policy.feedUrl.empty() ? ThisBuild().feedUrl : policy.feedUrl, ThisBuild());
     if (const auto* status = std::get_if<UpdateStatus>(&verdict)) return *status;
     return Offer(std::get<Feed>(verdict), request);
 }

@@ -1,5 +1,6 @@
 #include "UpdatePolicyOverride.h"
 #include "Framework.h"
+#include <cstring>
 #include <optional>
 
 namespace e2e {
@@ -23,13 +24,15 @@ bool Write(HKEY root, const char* path, const char* name, DWORD type, const void
     return ::RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
 }
 
-std::optional<std::string> Read(const char* name)
+std::optional<std::string> Read(const char* name, DWORD type)
 {
     char value[256] = {};
     DWORD size = sizeof value - 1;
-    if (::RegGetValueA(HKEY_CURRENT_USER, kStateKey, name, RRF_RT_ANY, nullptr, value, &size) != ERROR_SUCCESS)
+    DWORD found = REG_NONE;
+    if (::RegGetValueA(HKEY_CURRENT_USER, kStateKey, name, RRF_RT_ANY, &found, value, &size) != ERROR_SUCCESS ||
+        found != type)
         return std::nullopt;
-    return std::string(value);
+    return std::string(value, type == REG_SZ ? ::strnlen(value, size) : size);
 }
 
 } // namespace
@@ -59,9 +62,16 @@ bool UpdatePolicyOverride::SetDeclinedVersion(const std::string& version)
                  static_cast<DWORD>(version.size() + 1));
 }
 
-bool UpdatePolicyOverride::HasLastCheck() const { return Read("LastCheck").has_value(); }
+std::optional<unsigned long long> UpdatePolicyOverride::LastCheck() const
+{
+    const auto bytes = Read("LastCheck", REG_QWORD);
+    unsigned long long value = 0;
+    if (!bytes || bytes->size() != sizeof value) return std::nullopt;
+    std::memcpy(&value, bytes->data(), sizeof value);
+    return value;
+}
 
-std::string UpdatePolicyOverride::DeclinedVersion() const { return Read("DeclinedVersion").value_or(""); }
+std::string UpdatePolicyOverride::DeclinedVersion() const { return Read("DeclinedVersion", REG_SZ).value_or(""); }
 
 unsigned long long UnixNow()
 {

@@ -3,6 +3,7 @@
 // restored after it: HKLM\SOFTWARE\Policies\Quorvex\Update (Disabled, FeedUrl) and
 // HKCU\SOFTWARE\Quorvex\Update (the last check, the declined version) start empty.
 // Suites that use it run serially: the prefix's registry is shared by every program in it.
+#include <optional>
 #include <string>
 
 namespace e2e {
@@ -19,7 +20,7 @@ public:
     bool SetLastCheck(unsigned long long unixSeconds);
     bool SetDeclinedVersion(const std::string& version);
     // What the updater recorded: the last check, when there is one.
-    bool HasLastCheck() const;
+    std::optional<unsigned long long> LastCheck() const;
     std::string DeclinedVersion() const;
 };
 

@@ -86,18 +86,6 @@ bool WriteRegistryString(HKEY root, const char* path, const char* name, const st
                             static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
 }
 
-bool DeleteRegistryTree(HKEY root, const char* path)
-{
-    const LSTATUS status = ::RegDeleteTreeA(root, path);
-    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
-}
-
-bool DeleteRegistryValue(HKEY root, const char* path, const char* name)
-{
-    const LSTATUS status = ::RegDeleteKeyValueA(root, path, name);
-    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
-}
-
 std::string StartMenuFolder()
 {
     char programs[MAX_PATH] = {};

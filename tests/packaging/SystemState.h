@@ -25,9 +25,6 @@ bool RegistryValueExists(HKEY root, const char* path, const char* name);
 // A REG_SZ value; nothing when it is missing or of another type.
 std::optional<std::string> RegistryString(HKEY root, const char* path, const char* name);
 bool WriteRegistryString(HKEY root, const char* path, const char* name, const std::string& text);
-// Removes a key with everything below it, or one value; true also when it was not there.
-bool DeleteRegistryTree(HKEY root, const char* path);
-bool DeleteRegistryValue(HKEY root, const char* path, const char* name);
 
 // The all-users Start-menu folder of the shortcuts.
 std::string StartMenuFolder();

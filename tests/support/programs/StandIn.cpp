@@ -2,14 +2,11 @@
 // was started and ends: one line appended to the record file, with tab-separated fields
 //   <own file name> <current directory> <command line exactly as received>
 // The record file is named by the environment variable QV_STANDIN_LOG, or else is
-// "standin.log" beside the stand-in. No window, no console. Built with QV_STANDIN_EXIT_CODE
-// it ends with that code once it has recorded (the update suite's failing installer).
+// "standin.log" beside the stand-in. No window, no console. It ends with 0, or with the number in
+// the environment variable QV_STANDIN_EXIT (a failing installer).
 #include <windows.h>
+#include <cstdlib>
 #include <string>
-
-#ifndef QV_STANDIN_EXIT_CODE
-#define QV_STANDIN_EXIT_CODE 0
-#endif
 
 namespace {
 
@@ -35,6 +32,13 @@ std::string CurrentDirectory()
     return std::string(path, n < MAX_PATH ? n : 0);
 }
 
+DWORD ExitCodeAsked()
+{
+    char text[16] = {};
+    DWORD n = ::GetEnvironmentVariableA("QV_STANDIN_EXIT", text, sizeof text);
+    return n > 0 && n < sizeof text ? std::strtoul(text, nullptr, 10) : 0;
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -49,5 +53,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     DWORD written = 0;
     BOOL ok = ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     ::CloseHandle(file);
-    return ok && written == line.size() ? QV_STANDIN_EXIT_CODE : 1;
+    return ok && written == line.size() ? static_cast<int>(ExitCodeAsked()) : 1;
 }

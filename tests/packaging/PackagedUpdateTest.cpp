@@ -1,13 +1,15 @@
-// The updater end to end in the test prefix: this build's version installed silently from its
-// test package (whose updater trusts the tests' key), the next version offered by the loopback
-// server through a feed that the publisher's script signed, the installed Quorvex started and
-// the user's answer given as a user would. What each answer leaves behind.
+// The updater end to end with real packages in the test prefix: this build's version installed
+// silently from its test package (whose updater trusts the tests' key), the next version's
+// package offered by the loopback server through a feed that the publisher's script signed, the
+// installed Quorvex started and the user's answer given as a user would. What each answer
+// leaves behind.
 #include "JobProcess.h"
 #include "ProgramRun.h"
 #include "Questions.h"
 #include "StandInLog.h"
 #include "SystemState.h"
 #include "TestSupport.h"
+#include "UpdatePolicyOverride.h"
 #include "WindowQuery.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
@@ -19,11 +21,9 @@ namespace {
 
 constexpr DWORD kRunMs = 30000;      // an install with all it starts, a program's start or end
 constexpr DWORD kQuestionMs = 30000; // from the program's start to the updater's question
-constexpr char kPolicyKey[] = "SOFTWARE\\Policies\\Quorvex\\Update";
-constexpr char kStateKey[] = "SOFTWARE\\Quorvex\\Update";
 constexpr char kQuestion[] = "Quorvex " QV_NEXT_VERSION " is available. You have version " QV_VERSION ".";
-// The failing installer's exit code (tests/packaging/CMakeLists.txt) in the report.
-constexpr char kInstallFailed[] = "the installer failed with code 1603";
+// The failing installer's exit code, which the report names.
+constexpr char kFailingCode[] = "1603";
 constexpr DWORD kDeclinedEarlier = 23; // UpdateStatus::DeclinedEarlier
 constexpr char kUpdaterParameters[] = "\"Quorvex\" \"68\" \"" QV_VERSION "\"";
 
@@ -34,6 +34,8 @@ std::string Lower(std::string text)
     return text;
 }
 std::string UpdatesFolder() { return qvtest::ExecutableFolder() + "\\updates"; }
+// The folder this suite's loopback server serves (serve_updates.sh).
+std::string ServerFolder() { return UpdatesFolder() + "\\served"; }
 std::string SetupOf(const char* version) { return UpdatesFolder() + "\\QuorvexSetup-" + version + ".exe"; }
 // The four files as the test package of that version carries them.
 std::string PackagedFile(const char* version, const char* name)
@@ -79,17 +81,16 @@ void ExitProgram(DWORD processId)
     ::PostMessageA(window, WM_COMMAND, ID_EXIT, 0);
 }
 
-class UpdateTest : public ::testing::Test {
+class PackagedUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         // As in the installer's suite: the desktop process must not belong to a job of ours.
         ASSERT_NE(nullptr, ::GetDesktopWindow());
-        auto port = FileBytes(UpdatesFolder() + "\\served\\port");
-        ASSERT_TRUE(port.has_value()) << "the update server (ctest fixture update_server) is not running";
-        m_feeds = "http://127.0.0.1:" + *port + "/feed/";
-        // A first start: no check made yet, no version declined.
-        ASSERT_TRUE(DeleteRegistryTree(HKEY_CURRENT_USER, kStateKey));
+        auto port = FileBytes(ServerFolder() + "\\port");
+        ASSERT_TRUE(port.has_value()) << "the update server (ctest fixture packaged_updates) is not running";
+        m_feeds = "http://127.0.0.1:" + *port + "/feed/packaged-";
+        // A first start: no check made yet, no version declined (m_policy starts empty).
         ASSERT_EQ(0u, RunToEnd(Quoted(SetupOf(QV_VERSION)) + " /S /D=" + m_installDir));
         ASSERT_TRUE(HasFilesOf(QV_VERSION));
         ASSERT_FALSE(FileExists(ProfilePath()));
@@ -98,16 +99,12 @@ protected:
     void TearDown() override
     {
         ::SetEnvironmentVariableA("QV_STANDIN_LOG", nullptr);
-        EXPECT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kPolicyKey));
+        ::SetEnvironmentVariableA("QV_STANDIN_EXIT", nullptr);
         if (FileExists(Installed("Uninstall.exe"))) RunToEnd(Quoted(Installed("Uninstall.exe")) + " /S");
-        EXPECT_TRUE(DeleteRegistryTree(HKEY_CURRENT_USER, kStateKey));
     }
 
-    // The machine's policy points the updater at one of the server's feeds.
-    void UseFeed(const char* name) const
-    {
-        ASSERT_TRUE(WriteRegistryString(HKEY_LOCAL_MACHINE, kPolicyKey, "FeedUrl", m_feeds + name));
-    }
+    // The machine's policy points the updater at one of the feeds serve_updates.sh wrote.
+    void UseFeed(const char* name) { ASSERT_TRUE(m_policy.SetFeedUrl(m_feeds + name)); }
 
     DWORD RunToEnd(const std::string& commandLine) const
     {
@@ -146,13 +143,14 @@ protected:
         return restarted;
     }
 
+    e2e::UpdatePolicyOverride m_policy;
     qvtest::TempFolder m_temp;
     // A folder name with a blank, as under Program Files.
     const std::string m_installDir = m_temp.File("Quorvex Test");
     std::string m_feeds;
 };
 
-TEST_F(UpdateTest, YesEndsTheProgramInstallsTheNewerVersionAndStartsIt)
+TEST_F(PackagedUpdateTest, YesEndsTheProgramInstallsTheNewerVersionAndStartsIt)
 {
     UseFeed("next.txt");
     auto program = StartInstalled();
@@ -171,7 +169,7 @@ TEST_F(UpdateTest, YesEndsTheProgramInstallsTheNewerVersionAndStartsIt)
     EXPECT_TRUE(program->WaitForAll(kRunMs));
 }
 
-TEST_F(UpdateTest, NoChangesNothingAndThatVersionIsNotOfferedAgain)
+TEST_F(PackagedUpdateTest, NoChangesNothingAndThatVersionIsNotOfferedAgain)
 {
     UseFeed("next.txt");
     {
@@ -181,13 +179,14 @@ TEST_F(UpdateTest, NoChangesNothingAndThatVersionIsNotOfferedAgain)
         ASSERT_TRUE(e2e::PollUntil([&] { return program->ActiveProcesses() == 1; }, kRunMs));
         EXPECT_EQ(STILL_ACTIVE, program->ExitCode());
         EXPECT_TRUE(HasFilesOf(QV_VERSION));
+        EXPECT_EQ(QV_NEXT_VERSION, m_policy.DeclinedVersion());
         ExitProgram(program->ProcessId());
         ASSERT_TRUE(program->WaitForAll(kRunMs));
     }
 
-    // The next start, with the once-a-day limit out of the way: the updater reads the feed
-    // again (and records the check) but asks nothing.
-    ASSERT_TRUE(DeleteRegistryValue(HKEY_CURRENT_USER, kStateKey, "LastCheck"));
+    // The next start, with the once-a-day limit out of the way (the last check long ago): the
+    // updater reads the feed again (and records the check) but asks nothing.
+    ASSERT_TRUE(m_policy.SetLastCheck(0));
     {
         auto program = StartInstalled();
         bool asked = false;
@@ -198,26 +197,27 @@ TEST_F(UpdateTest, NoChangesNothingAndThatVersionIsNotOfferedAgain)
             },
             kRunMs));
         EXPECT_FALSE(asked);
-        EXPECT_TRUE(RegistryValueExists(HKEY_CURRENT_USER, kStateKey, "LastCheck"));
+        EXPECT_NE(0u, m_policy.LastCheck().value_or(0));
         ExitProgram(program->ProcessId());
         ASSERT_TRUE(program->WaitForAll(kRunMs));
     }
     // Its exit code says why.
-    ASSERT_TRUE(DeleteRegistryValue(HKEY_CURRENT_USER, kStateKey, "LastCheck"));
+    ASSERT_TRUE(m_policy.SetLastCheck(0));
     EXPECT_EQ(kDeclinedEarlier, RunToEnd(Quoted(Installed("UpdateApp.exe")) + " " + kUpdaterParameters));
     EXPECT_TRUE(HasFilesOf(QV_VERSION));
 }
 
-TEST_F(UpdateTest, AFailingInstallerIsReportedWithItsCodeAndTheOldVersionRunsAgain)
+TEST_F(PackagedUpdateTest, AFailingInstallerIsReportedWithItsCodeAndTheOldVersionRunsAgain)
 {
     UseFeed("failing.txt");
-    // The failing installer records how it was started.
+    // The failing installer (a stand-in) records how it was started and fails.
     const std::string setupLog = m_temp.File("setup.log");
     ASSERT_TRUE(::SetEnvironmentVariableA("QV_STANDIN_LOG", setupLog.c_str()));
+    ASSERT_TRUE(::SetEnvironmentVariableA("QV_STANDIN_EXIT", kFailingCode));
     auto program = StartInstalled();
     ASSERT_TRUE(Answer(kQuestion, IDYES, kQuestionMs));
 
-    ASSERT_TRUE(Answer(kInstallFailed, IDOK, kRunMs)) << "the user was not told of the failed installer";
+    ASSERT_TRUE(Answer(std::string("the installer failed with code ") + kFailingCode, IDOK, kRunMs)) << "the user was not told of the failed installer";
     const DWORD restarted = WaitForRestarted(*program);
     ASSERT_NE(0u, restarted) << "the old version was not started again";
     EXPECT_EQ(Lower(Installed("Quorvex.exe")), Lower(ImageOf(restarted)));

@@ -1,0 +1,48 @@
+#pragma once
+// What the updater's end-to-end cases share: the loopback server's folder and address, the
+// stand-in installer it serves, the builds of the updater, and the updater's download
+// folders under the temporary folder.
+#include "TestSupport.h"
+#include "UpdatePolicyOverride.h"
+#include <string>
+#include <string_view>
+
+namespace update {
+
+// The folder the server serves (files written here are served at once) and its address,
+// e.g. "http://127.0.0.1:41234"; empty when the server is not running.
+std::string ServerFolder();
+std::string ServerAddress();
+
+// The builds: testkey\UpdateApp.exe trusts the tests' key, bin\UpdateApp.exe the publisher's.
+std::string TestKeyUpdaterFolder();
+std::string ShippedUpdaterFolder();
+
+// A stand-in installer (it records its start in the file QV_STANDIN_LOG names) put into the
+// server's folder under this name; its size and SHA-256 (lower-case hexadecimal).
+struct ServedInstaller {
+    std::string name;
+    unsigned long long size = 0;
+    std::string sha256;
+};
+ServedInstaller ServeStandInInstaller(const std::string& name);
+std::string Sha256Hex(std::string_view bytes);
+
+// The updater's download folders ("QuorvexUpdate-*") in the temporary folder.
+int CountDownloadFolders();
+void RemoveDownloadFolders();
+
+// What every case starts from: the server running, no download folders, the update policy and
+// the user's record empty, and the stand-in installer's record in a fresh folder
+// (QV_STANDIN_LOG). Fixtures call Begin() from SetUp and End() from TearDown.
+class UpdateCase {
+protected:
+    void Begin();
+    void End();
+    bool InstallerStarted() const;
+
+    e2e::UpdatePolicyOverride m_state;
+    qvtest::TempFolder m_log;
+};
+
+} // namespace update
