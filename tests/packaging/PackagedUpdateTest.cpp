@@ -53,26 +53,6 @@ std::string ImageOf(DWORD processId)
     return std::string(path, size);
 }
 
-// A shown main dialog of a Quorvex process other than the given one; its process id, or 0.
-DWORD OtherQuorvex(DWORD notThisOne)
-{
-    struct Search {
-        DWORD notThisOne;
-        DWORD found = 0;
-    } search{notThisOne};
-    ::EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(lParam);
-            DWORD processId = 0;
-            ::GetWindowThreadProcessId(window, &processId);
-            if (processId == s.notThisOne || e2e::FindMainWindow(processId, true) != window) return TRUE;
-            s.found = processId;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Ends a running Quorvex through its Exit command, as the tray menu does.
 void ExitProgram(DWORD processId)
 {
@@ -139,7 +119,12 @@ protected:
     DWORD WaitForRestarted(const JobProcess& program) const
     {
         DWORD restarted = 0;
-        e2e::PollUntil([&] { return (restarted = OtherQuorvex(program.ProcessId())) != 0; }, kRunMs);
+        e2e::PollUntil(
+            [&] {
+                HWND window = e2e::FindOtherMainWindow(program.ProcessId());
+                return window && ::GetWindowThreadProcessId(window, &restarted) != 0;
+            },
+            kRunMs);
         return restarted;
     }
 
