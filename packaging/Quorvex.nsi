@@ -2,8 +2,14 @@
 ; folder, adds Start-menu shortcuts and registers an uninstaller.
 ;
 ; Built by the `installer` target (packaging/CMakeLists.txt):
-;   makensis -DARCH=x86_64|i686 -DVERSION=4.5.0 -DBINDIR=<build>/bin -DICON=<Quorvex.ico>
+;   makensis -DARCH=x86_64|i686 -DVERSION=4.5.0 -DBINDIR=<build>/packaging/files -DICON=<Quorvex.ico>
 ;            -DOUTFILE=<build>/packaging/QuorvexSetup.exe Quorvex.nsi
+; and optionally
+;   -DSIGN=<program>            run as `<program> <file>` to sign (Authenticode) the installer and
+;                               the uninstaller in place, as makensis finishes each of them
+;   -DUNINSTALLER_COPY=<path> -DCMAKE=<cmake>
+;                               keep a copy of the uninstaller as the installer carries it (signed
+;                               when SIGN is given), for checking it without installing
 ;
 ; Command line (the usual NSIS switches):
 ;   QuorvexSetup.exe /S /D=C:\Some Folder      silent install into the given folder (/D last,
@@ -25,6 +31,16 @@
 !insertmacro QV_REQUIRE BINDIR
 !insertmacro QV_REQUIRE ICON
 !insertmacro QV_REQUIRE OUTFILE
+
+; Signing after makensis wrote the file: the uninstaller before it is packed into the installer,
+; so what gets installed carries its signature.
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"' = 0
+  !finalize '"${SIGN}" "%1"' = 0
+!endif
+!ifdef UNINSTALLER_COPY
+  !uninstfinalize '"${CMAKE}" -E copy "%1" "${UNINSTALLER_COPY}"' = 0
+!endif
 
 ; The installer runs as the same kind of process as the program it installs, so that Program
 ; Files and the registry views are the program's own: the 64-bit build goes to the 64-bit

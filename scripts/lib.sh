@@ -4,7 +4,7 @@
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 QV_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 fonts-wine
- xvfb xauth x11-apps imagemagick googletest python3 procps nsis openssl"
+ xvfb xauth x11-apps imagemagick googletest python3 procps nsis osslsigncode openssl"
 
 qv_log() { printf '[quorvex] %s\n' "$*" >&2; }
 
@@ -104,4 +104,29 @@ qv_wineserver() {
   if "$WINESERVER" -p60 </dev/null >/dev/null 2>&1; then
     /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1 || true
   fi
+}
+
+# A throwaway code-signing certificate for the test pass, made in "$1" unless a valid one is
+# there: ca.pem (the authority the signature test trusts), signing.p12 (the certificate with
+# its key, as a publisher's would be) and signing.pass (its password). Never a real one.
+qv_test_certificate() {
+  local dir="$1"
+  if [ -f "$dir/signing.p12" ] && openssl x509 -in "$dir/signing.pem" -noout -checkend 86400 >/dev/null 2>&1; then
+    return 0
+  fi
+  qv_log "making a throwaway code-signing certificate in $dir"
+  rm -rf "$dir" && mkdir -p "$dir"
+  (
+    umask 077
+    cd "$dir"
+    openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 30 -subj "/CN=Quorvex Test CA" \
+      -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign 2>/dev/null
+    openssl req -newkey rsa:2048 -nodes -keyout signing.key -out signing.csr -subj "/CN=Quorvex Test Publisher" 2>/dev/null
+    printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >signing.ext
+    openssl x509 -req -in signing.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 30 -extfile signing.ext \
+      -out signing.pem 2>/dev/null
+    openssl rand -base64 24 >signing.pass
+    openssl pkcs12 -export -inkey signing.key -in signing.pem -certfile ca.pem -passout file:signing.pass -out signing.p12
+    rm -f ca.key signing.key signing.csr
+  )
 }

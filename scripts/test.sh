@@ -5,6 +5,11 @@ set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 cd "$QV_ROOT"
 "$QV_ROOT/scripts/bootstrap.sh"
+# The x86_64 release files are signed with a throwaway certificate, and their signatures checked.
+signing="$QV_ROOT/build/test-signing"
+qv_test_certificate "$signing"
+cmake --preset x86_64 -DQV_SIGN_CERTIFICATE="$signing/signing.p12" -DQV_SIGN_PASSWORD_FILE="$signing/signing.pass" \
+  -DQV_SIGN_CHECK_CA="$signing/ca.pem" >/dev/null
 "$QV_ROOT/scripts/build.sh" x86_64
 # The 32-bit build: what we ship (program, skin library, updater, installer, zip).
 QV_TARGETS="Quorvex skinlet UpdateApp installer portable_zip" "$QV_ROOT/scripts/build.sh" i686

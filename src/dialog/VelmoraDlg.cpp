@@ -2,6 +2,7 @@
 #include "acceleration/LocalAddresses.h"
 #include "dialog/AboutDlg.h"
 #include "dialog/ShellOpen.h"
+#include "version/Version.h"
 
 // The dispatch table, in the order the dialog's messages and commands are listed.
 BEGIN_MESSAGE_MAP(CVelmoraDlg, CDialog)
@@ -31,8 +32,6 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr char kUpdaterFile[] = "UpdateApp.exe";
-// Product name, product number and version, each quoted.
-constexpr char kUpdaterParameters[] = "\"Quorvex\" \"68\" \"4.5.0\"";
 constexpr char kClientName[] = "Tessaline";
 } // namespace
 
@@ -90,7 +89,7 @@ BOOL CVelmoraDlg::OnInitDialog()
     LoadPreferences();
     LoadInterfaceTable();
 
-    g_pfnShellExecute(nullptr, "open", kUpdaterFile, kUpdaterParameters, nullptr, SW_SHOWNORMAL);
+    g_pfnShellExecute(nullptr, "open", kUpdaterFile, g_szUpdaterParameters, nullptr, SW_SHOWNORMAL);
 
     SetTimer(IDT_STATISTICS, TIMER_PERIOD_MS);
     CenterWindow(::GetDesktopWindow());

@@ -2,6 +2,7 @@
 // library and skin file, a second copy and the "-tray" argument.
 #include "MainDialogChecks.h"
 #include "ProgramRun.h"
+#include "QuorvexVersion.h"
 #include "StandInLog.h"
 #include "WindowQuery.h"
 #include <algorithm>
@@ -11,6 +12,8 @@ namespace e2e {
 namespace {
 
 constexpr DWORD kDllNotFound = 0xC0000135; // STATUS_DLL_NOT_FOUND
+// What the program passes to its updater: product name, number and the project's version.
+constexpr char kUpdaterParameters[] = "\"Quorvex\" \"68\" \"" QV_VERSION_TEXT "\"";
 
 std::string Lower(std::string s)
 {
@@ -69,7 +72,7 @@ TEST_F(QuorvexE2e, StartsTheUpdaterOnceWithProductNameNumberAndVersion)
     const std::vector<StandInStart> starts = ReadStandInLog(folder.Path());
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].program, "UpdateApp.exe");
-    EXPECT_EQ(ParametersOf(starts[0].commandLine), R"("Quorvex" "68" "4.5.0")") << starts[0].commandLine;
+    EXPECT_EQ(ParametersOf(starts[0].commandLine), kUpdaterParameters) << starts[0].commandLine;
     // No working directory is given: the updater inherits the program's.
     EXPECT_EQ(Lower(starts[0].directory), Lower(folder.Path()));
 }
@@ -87,7 +90,7 @@ TEST_F(QuorvexE2e, FindsTheUpdaterBesideItWhenStartedFromAnotherFolder)
     }
     const std::vector<StandInStart> starts = ReadStandInLog(folder.Path());
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(ParametersOf(starts[0].commandLine), R"("Quorvex" "68" "4.5.0")") << starts[0].commandLine;
+    EXPECT_EQ(ParametersOf(starts[0].commandLine), kUpdaterParameters) << starts[0].commandLine;
     EXPECT_EQ(Lower(starts[0].directory), Lower(elsewhere.Path()));
 }
 

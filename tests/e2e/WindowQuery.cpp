@@ -99,6 +99,25 @@ HWND FindMainWindow(DWORD processId, bool shownOnly)
     return nullptr;
 }
 
+HWND FindOtherMainWindow(DWORD otherThan)
+{
+    struct Search {
+        DWORD otherThan;
+        HWND found = nullptr;
+    } search{otherThan};
+    ::EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            DWORD processId = 0;
+            ::GetWindowThreadProcessId(window, &processId);
+            if (processId == s.otherThan || FindMainWindow(processId, true) != window) return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 MessageBoxInfo FindMessageBox(DWORD processId)
 {
     for (HWND window : TopLevelWindows(processId)) {

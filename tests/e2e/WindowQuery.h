@@ -20,6 +20,8 @@ std::vector<HWND> ChildrenOf(HWND dialog);
 std::vector<HWND> TopLevelWindows(DWORD processId);
 // The program's main dialog: a "#32770" titled "Quorvex" with the acceleration button.
 HWND FindMainWindow(DWORD processId, bool shownOnly);
+// A shown main dialog of a Quorvex process other than the given one (a restarted program).
+HWND FindOtherMainWindow(DWORD otherThan);
 
 // A message box of the process: a shown "#32770" whose text is in the static control 0xFFFF.
 struct MessageBoxInfo {

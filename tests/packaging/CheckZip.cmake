@@ -1,13 +1,9 @@
 # The portable zip holds exactly the four shipped files, at its top, each the same as the
-# build's own. cmake -DZIP=<zip> -DBIN=<build>/bin -DWORK=<scratch folder> -P CheckZip.cmake
+# release files the build staged (signed when a certificate is given).
+#   cmake -DZIP=<zip> -DBIN=<build>/packaging/files -DWORK=<scratch folder> -P CheckZip.cmake
 set(expected Quorvex.exe Skinlet.dll UpdateApp.exe skin.smf)
 
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cannot unpack ${ZIP}: ${status}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/UnpackZip.cmake)
 
 file(GLOB_RECURSE found RELATIVE ${WORK} ${WORK}/*)
 list(SORT found)

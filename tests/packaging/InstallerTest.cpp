@@ -26,7 +26,12 @@ constexpr DWORD kAbortedByScript = 2;
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 std::string ParentOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
-std::string SetupPath() { return ParentOf(qvtest::ExecutableFolder()) + "\\packaging\\QuorvexSetup.exe"; }
+std::string PackagingFolder() { return ParentOf(qvtest::ExecutableFolder()) + "\\packaging"; }
+std::string SetupPath() { return PackagingFolder() + "\\QuorvexSetup.exe"; }
+// The four files as the build staged them for the packages, signed when it signs.
+std::string ReleaseFilesFolder() { return PackagingFolder() + "\\files"; }
+// The uninstaller as makensis finished it (and signed it, when the build signs).
+std::string BuiltUninstaller() { return PackagingFolder() + "\\uninstaller\\Uninstall.exe"; }
 
 class InstallerTest : public ::testing::Test {
 protected:
@@ -113,11 +118,15 @@ TEST_F(InstallerTest, SilentInstallPutsTheFilesShortcutsAndRegistrationInTheChos
     ASSERT_EQ(0u, InstallSilently());
 
     for (const char* name : kShippedFiles) {
-        auto built = FileBytes(e2e::BuildBinFolder() + "\\" + name);
+        auto built = FileBytes(ReleaseFilesFolder() + "\\" + name);
         ASSERT_TRUE(built.has_value()) << name;
         EXPECT_EQ(built, FileBytes(Installed(name))) << name;
     }
-    EXPECT_TRUE(FileExists(Installed("Uninstall.exe")));
+    // What the installer writes is the uninstaller the build finished (and the signature
+    // test checks), byte for byte.
+    auto builtUninstaller = FileBytes(BuiltUninstaller());
+    ASSERT_TRUE(builtUninstaller.has_value()) << BuiltUninstaller();
+    EXPECT_EQ(builtUninstaller, FileBytes(Installed("Uninstall.exe")));
 
     const struct {
         const char* link;

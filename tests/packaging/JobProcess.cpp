@@ -53,12 +53,15 @@ DWORD JobProcess::ExitCode() const
     return code;
 }
 
-bool JobProcess::AllEnded() const
+bool JobProcess::AllEnded() const { return ActiveProcesses() == 0; }
+
+DWORD JobProcess::ActiveProcesses() const
 {
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
-    return ::QueryInformationJobObject(m_job.get(), JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
-                                       nullptr) &&
-           accounting.ActiveProcesses == 0;
+    if (!::QueryInformationJobObject(m_job.get(), JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
+                                     nullptr))
+        return MAXDWORD;
+    return accounting.ActiveProcesses;
 }
 
 } // namespace packaging

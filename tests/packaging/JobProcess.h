@@ -24,6 +24,8 @@ public:
     // The first process's exit code; STILL_ACTIVE while it runs.
     DWORD ExitCode() const;
     bool AllEnded() const;
+    // How many processes of the job run now.
+    DWORD ActiveProcesses() const;
 
 private:
     UniqueKernelHandle m_job;

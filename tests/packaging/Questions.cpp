@@ -34,6 +34,8 @@ HWND FindMessageBox(const std::string& part)
 
 } // namespace
 
+bool MessageBoxShown(const std::string& part) { return FindMessageBox(part) != nullptr; }
+
 bool Answer(const std::string& part, int button, DWORD timeoutMs)
 {
     HWND box = nullptr;

@@ -19,29 +19,6 @@ namespace {
 constexpr DWORD kRunMs = 30000;
 constexpr char kQuestion[] = "Quorvex 4.5.1 is available. You have version 4.5.0.";
 
-struct MainWindowSearch {
-    DWORD otherThan;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchOtherMainWindow(HWND window, LPARAM lParam)
-{
-    auto& search = *reinterpret_cast<MainWindowSearch*>(lParam);
-    DWORD processId = 0;
-    ::GetWindowThreadProcessId(window, &processId);
-    if (processId == search.otherThan || e2e::FindMainWindow(processId, true) != window) return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-// A shown main dialog of a Quorvex other than the given process.
-HWND FindOtherMainWindow(DWORD otherThan)
-{
-    MainWindowSearch search{otherThan};
-    ::EnumWindows(&MatchOtherMainWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 class UpdateInstallTest : public ::testing::Test, protected UpdateCase {
 protected:
     void SetUp() override
@@ -70,7 +47,7 @@ protected:
         ASSERT_NE(nullptr, program.WaitForMainWindow());
         ASSERT_TRUE(packaging::Answer(kQuestion, IDYES, kRunMs));
         HWND again = nullptr;
-        ASSERT_TRUE(e2e::PollUntil([&] { return (again = FindOtherMainWindow(program.ProcessId())) != nullptr; }, kRunMs))
+        ASSERT_TRUE(e2e::PollUntil([&] { return (again = e2e::FindOtherMainWindow(program.ProcessId())) != nullptr; }, kRunMs))
             << "Quorvex was not started again";
         EXPECT_TRUE(program.HasEnded()) << "the old Quorvex still runs";
         m_restarted = again;

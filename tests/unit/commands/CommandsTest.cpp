@@ -1,5 +1,6 @@
 // The dialog's commands: Quit, Exit, Enter, the About box, the links and the auto-resume toggle.
 #include "CommandsFixture.h"
+#include "QuorvexVersion.h"
 #include "dialog/AboutDlg.h"
 #include <algorithm>
 #include <fstream>
@@ -18,7 +19,7 @@ protected:
 void ExpectAboutBox(const SeenBox& box)
 {
     EXPECT_EQ("Quorvex", box.caption);
-    EXPECT_TRUE(box.HasLabel("Version 4.5.0"));
+    EXPECT_TRUE(box.HasLabel("Version " QV_VERSION_TEXT));
     int labels = 0;
     for (const auto& control : box.controls) labels += control.className == "Static" && !control.text.empty();
     EXPECT_EQ(2, labels); // the version and one line of ours

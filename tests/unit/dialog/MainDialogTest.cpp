@@ -1,5 +1,6 @@
 // The main dialog's own behaviour: record, initialisation, exchange, timers, painting, and the
 // updater's start.
+#include "QuorvexVersion.h"
 #include "ShellStandIn.h"
 #include "TestSupport.h"
 #include "dialog/VelmoraDlg.h"
@@ -183,7 +184,7 @@ TEST(MainDialogUpdater, EachInitialisationAsksTheShellOnceToStartTheUpdater)
         EXPECT_EQ(nullptr, call.owner);
         EXPECT_EQ("open", call.verb);
         EXPECT_EQ("UpdateApp.exe", call.file);
-        EXPECT_EQ(R"("Quorvex" "68" "4.5.0")", call.parameters);
+        EXPECT_EQ("\"Quorvex\" \"68\" \"" QV_VERSION_TEXT "\"", call.parameters);
         EXPECT_FALSE(call.folder.has_value());
         EXPECT_EQ(SW_SHOWNORMAL, call.show);
         dialog.DestroyWindow();
