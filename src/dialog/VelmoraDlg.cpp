@@ -129,10 +129,10 @@ void CVelmoraDlg::OnTimer(UINT_PTR id)
 HBRUSH CVelmoraDlg::OnCtlColor(HDC dc, HWND control, UINT kind)
 {
     if (kind == CTLCOLOR_STATIC) {
-        // The acceleration clock's text changes every second, and with no brush nothing would
-        // take the old one away where no skin repaints under the label: the dialog's own
-        // background goes under it first. A skin's background is already there, and is put
-        // down again unchanged.
+        // The acceleration clock's text changes every second and is drawn with no brush. A skin
+        // repaints under its value fields at each new text; without one nothing would take the
+        // old text away, so the dialog's own background goes under it first (with a skin that
+        // is the skin's background, already there: the look does not change).
         if (control == GetDlgItem(IDC_ACCELERATION_TIME)) PaintBackgroundUnder(control, dc);
         // Static texts draw straight over whatever lies beneath them.
         ::SetBkMode(dc, TRANSPARENT);
