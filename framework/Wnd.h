@@ -4,6 +4,10 @@
 // (SubclassWindow, and so the dialogs' control bindings). Messages then go through
 // WindowProc and the message maps; whatever no map handles goes to the window's previous
 // procedure.
+//
+// The bindings live in a per-thread map, which C++ destroys when the thread ends, and for the
+// main thread that is before any static object: a CWnd of static storage must have lost its
+// window (DestroyWindow) before then, or its destructor would unbind from a map that is gone.
 #include "CString.h"
 #include "CmdTarget.h"
 #include "Menu.h"

@@ -1,6 +1,7 @@
 #include "app/VelmoraApp.h"
 #include "Skinlet.h"
 #include "dialog/VelmoraDlg.h"
+#include "tray/MinimizeToTray.h"
 #include <commctrl.h>
 
 BEGIN_MESSAGE_MAP(CVelmoraApp, CWinApp)
@@ -33,6 +34,9 @@ BOOL CVelmoraApp::InitInstance()
 
 int CVelmoraApp::ExitInstance()
 {
+    // The hidden parent's window goes while this thread's window bindings are still there;
+    // left to the static objects' teardown it would be unbound after they are gone.
+    DestroyHiddenParent();
     SkinLibraryStop();
     return CWinApp::ExitInstance();
 }

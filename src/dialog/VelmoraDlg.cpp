@@ -125,14 +125,31 @@ void CVelmoraDlg::OnTimer(UINT_PTR id)
     }
 }
 
-HBRUSH CVelmoraDlg::OnCtlColor(HDC dc, HWND, UINT kind)
+HBRUSH CVelmoraDlg::OnCtlColor(HDC dc, HWND control, UINT kind)
 {
     if (kind == CTLCOLOR_STATIC) {
+        // The acceleration clock's text changes every second and is drawn with no brush. A skin
+        // repaints under its value fields at each new text; without one nothing would take the
+        // old text away, so the dialog's own background goes under it first (with a skin that
+        // is the skin's background, already there: the look does not change).
+        if (control == GetDlgItem(IDC_ACCELERATION_TIME)) PaintBackgroundUnder(control, dc);
         // Static texts draw straight over whatever lies beneath them.
         ::SetBkMode(dc, TRANSPARENT);
         return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
     }
     return reinterpret_cast<HBRUSH>(Default());
+}
+
+void CVelmoraDlg::PaintBackgroundUnder(HWND control, HDC dc)
+{
+    // The dialog erases into the control's device context, moved so that the dialog's client
+    // coordinates land where they belong; the control's clipping keeps it to the control.
+    POINT origin{0, 0};
+    ::MapWindowPoints(control, m_hWnd, &origin, 1);
+    const int saved = ::SaveDC(dc);
+    ::OffsetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
+    SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
+    ::RestoreDC(dc, saved);
 }
 
 BOOL CVelmoraDlg::OnEraseBkgnd(HDC) { return static_cast<BOOL>(Default()); }

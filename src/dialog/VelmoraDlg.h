@@ -29,6 +29,8 @@ public:
     // Main dialog (dialog/).
     void OnTimer(UINT_PTR id);
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT kind);
+    // Paints the dialog's background into a child control's device context, under the control.
+    void PaintBackgroundUnder(HWND control, HDC dc);
     BOOL OnEraseBkgnd(HDC dc);
     void OnPaint();
     HCURSOR OnQueryDragIcon();

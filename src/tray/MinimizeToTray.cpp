@@ -97,6 +97,11 @@ BOOL DropTaskbarButton(CWnd* window)
     return TRUE;
 }
 
+void DestroyHiddenParent()
+{
+    if (g_hiddenParent.m_hWnd) g_hiddenParent.DestroyWindow();
+}
+
 void HideToTray(CWnd* window, BOOL forceAnimation)
 {
     if (AnimationWanted(forceAnimation)) {

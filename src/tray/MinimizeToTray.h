@@ -7,6 +7,10 @@
 // The parent of every window hidden into the notification area. Its window is created on first
 // use and kept for the rest of the run; it is never shown.
 extern CWnd g_hiddenParent;
+// Destroys the hidden parent's window, if there is one. The program calls it at the end of its
+// run, on the thread that made the window and after the windows it hid are gone: the object is
+// static, and its own destructor would come too late (see CWnd).
+void DestroyHiddenParent();
 
 // The system's minimise and restore animation setting.
 BOOL IsMinimizeAnimationOn();

@@ -38,6 +38,21 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes)
            written == bytes.size();
 }
 
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    UniqueKernelHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        file.release();
+        return std::nullopt;
+    }
+    std::string bytes;
+    char chunk[4096];
+    DWORD got = 0;
+    while (::ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+    return bytes;
+}
+
 bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
     const DWORD start = ::GetTickCount();
@@ -111,13 +126,16 @@ bool ProgramRun::Finish(DWORD timeoutMs)
     return ::WaitForSingleObject(m_process.get(), timeoutMs) == WAIT_OBJECT_0 && WaitForJobEmpty(timeoutMs);
 }
 
+bool ProgramRun::Kill(DWORD timeoutMs)
+{
+    if (!m_process) return false;
+    ::TerminateJobObject(m_job.get(), 1);
+    return ::WaitForSingleObject(m_process.get(), timeoutMs) == WAIT_OBJECT_0 && WaitForJobEmpty(timeoutMs);
+}
+
 void ProgramRun::End()
 {
-    if (m_process && !Finish(kGraceMs)) {
-        ::TerminateJobObject(m_job.get(), 1);
-        ::WaitForSingleObject(m_process.get(), kGraceMs);
-        WaitForJobEmpty(kGraceMs);
-    }
+    if (m_process && !Finish(kGraceMs)) Kill(kGraceMs);
 }
 
 HWND ProgramRun::WaitForMainWindow(DWORD timeoutMs) const

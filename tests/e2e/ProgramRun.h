@@ -3,6 +3,7 @@
 // run of it inside a job object, so that it and everything it starts end with the test.
 #include "Framework.h"
 #include "TestSupport.h"
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,9 @@ public:
     // Ends the program with the OK command and waits until it and everything it started have
     // ended; false when that did not happen by the deadline.
     bool Finish(DWORD timeoutMs = kEndMs);
+    // Ends the program and everything it started at once, as a task manager would: no code of
+    // the program runs any more. False when they have not ended by the deadline.
+    bool Kill(DWORD timeoutMs = kEndMs);
 
     static constexpr DWORD kStartMs = 30000;
     static constexpr DWORD kEndMs = 30000;
@@ -84,5 +88,7 @@ bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs);
 
 // Creates or replaces the file with exactly these bytes.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
+// The file's bytes; nothing when it cannot be opened.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 } // namespace e2e

@@ -1,8 +1,12 @@
 // Start-up and exit of the application: the skin library's four calls around the main
-// dialog's modal run. The test executables load the recording build of Skinlet.dll.
+// dialog's modal run, and what the exit routine leaves to the static objects. The test
+// executables load the recording build of Skinlet.dll.
 #include "SkinRecorder.h"
 #include "TestSupport.h"
 #include "app/VelmoraApp.h"
+#include "dialog/VelmoraDlg.h"
+#include "tray/MinimizeToTray.h"
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -38,24 +42,56 @@ HWND FindMainDialog()
 }
 
 struct Closer {
+    bool viaTray = false; // Minimize into the tray first, then the tray menu's Exit
     std::vector<SkinRecorderCall> callsWhileShown;
     bool sawDialog = false;
+    HWND trayParent = nullptr; // the dialog's parent while it was in the tray
 };
 
-// Waits for the main dialog, notes what the skin library had been told by then, presses Enter.
+bool PollFor(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (done()) return true;
+        ::Sleep(25);
+    }
+    return false;
+}
+
+// Waits for the main dialog, notes what the skin library had been told by then, and ends the
+// dialog: with Enter, or from the tray.
 DWORD WINAPI CloseMainDialog(void* arg)
 {
     auto* closer = static_cast<Closer*>(arg);
-    for (int i = 0; i < 400; ++i) {
-        if (HWND dialog = FindMainDialog()) {
-            closer->sawDialog = true;
-            closer->callsWhileShown = RecordedCalls();
-            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-            return 0;
-        }
-        ::Sleep(25);
+    HWND dialog = nullptr;
+    if (!PollFor([&] { return (dialog = FindMainDialog()) != nullptr; })) return 1;
+    closer->sawDialog = true;
+    closer->callsWhileShown = RecordedCalls();
+    if (!closer->viaTray) {
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        return 0;
     }
-    return 1;
+    ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    PollFor([&] {
+        HWND parent = ::GetAncestor(dialog, GA_PARENT);
+        if (::IsWindowVisible(dialog) || parent == ::GetDesktopWindow()) return false;
+        closer->trayParent = parent;
+        return true;
+    });
+    ::PostMessageA(dialog, WM_COMMAND, ID_EXIT, 0);
+    return 0;
+}
+
+// Runs the start-up routine until the closer has ended the dialog, then the exit routine.
+void RunApplication(Closer* closer)
+{
+    CVelmoraApp app;
+    app.m_hInstance = ::GetModuleHandleA(nullptr);
+    UniqueKernelHandle thread(::CreateThread(nullptr, 0, &CloseMainDialog, closer, 0, nullptr));
+    EXPECT_FALSE(app.InitInstance());
+    ::WaitForSingleObject(thread.get(), 15000);
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    EXPECT_EQ(nullptr, FindMainDialog());
+    app.ExitInstance();
 }
 } // namespace
 
@@ -64,16 +100,7 @@ TEST(AppStartTest, SkinsEveryDialogBeforeTheMainDialogAndReleasesTheSkinAfterIt)
     qvtest::RegistrySandbox registry;
     ResetCalls();
     Closer closer;
-    {
-        CVelmoraApp app;
-        app.m_hInstance = ::GetModuleHandleA(nullptr);
-        UniqueKernelHandle thread(::CreateThread(nullptr, 0, &CloseMainDialog, &closer, 0, nullptr));
-        EXPECT_FALSE(app.InitInstance());
-        ::WaitForSingleObject(thread.get(), 15000);
-        EXPECT_EQ(nullptr, app.m_pMainWnd);
-        EXPECT_EQ(nullptr, FindMainDialog());
-        app.ExitInstance();
-    }
+    RunApplication(&closer);
     ASSERT_TRUE(closer.sawDialog);
 
     // While the dialog was up: start, load, use for dialogs, in that order, once each.
@@ -94,4 +121,19 @@ TEST(AppStartTest, SkinsEveryDialogBeforeTheMainDialogAndReleasesTheSkinAfterIt)
     ASSERT_EQ(4u, all.size());
     EXPECT_EQ(2, all[3].ordinal);
     for (const SkinRecorderCall& call : all) EXPECT_EQ(::GetCurrentThreadId(), call.threadId);
+}
+
+// The hidden parent is a static object, and static objects are destroyed after this thread's
+// window map: its window must be gone by the end of the exit routine, so that its destructor
+// has nothing left to unbind.
+TEST(AppStartTest, TheExitRoutineLeavesTheHiddenParentWithoutAWindow)
+{
+    qvtest::RegistrySandbox registry;
+    Closer closer;
+    closer.viaTray = true;
+    RunApplication(&closer);
+    ASSERT_TRUE(closer.sawDialog);
+    ASSERT_NE(nullptr, closer.trayParent) << "the dialog never went into the tray";
+    EXPECT_FALSE(::IsWindow(closer.trayParent));
+    EXPECT_EQ(nullptr, g_hiddenParent.m_hWnd);
 }
