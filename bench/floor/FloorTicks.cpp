@@ -7,7 +7,10 @@ void Floor::Show(Field& field, const char* text)
 {
     if (field.shown == text) return;
     field.shown = text;
-    ::SetDlgItemTextA(m_dialog, field.id, text);
+    HWND label = ::GetDlgItem(m_dialog, field.id);
+    if (field.blinks) ::ShowWindow(label, SW_HIDE);
+    ::SetWindowTextA(label, text);
+    if (field.blinks) ::ShowWindow(label, SW_SHOW);
 }
 
 void Floor::Step(Clock& clock, char* text, size_t size)
