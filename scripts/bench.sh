@@ -71,8 +71,9 @@ measure=$(winpath "$build/bench/BenchMeasure.exe")
 folder=$(winpath "$build/bin")
 declare -A exe=([quorvex]=$(winpath "$build/bin/Quorvex.exe") [floor]=$(winpath "$build/bench/QuorvexFloor.exe")
   [required]=$(winpath "$build/bench/QuorvexFloorRequired.exe"))
-# Quorvex hides with its Minimize command; the floors have none and are hidden from outside.
-declare -A hide=([quorvex]=command [floor]=showwindow [required]=showwindow)
+# Quorvex and the required floor hide into the notification area with their Minimize command;
+# the bare floor has none and is hidden from outside.
+declare -A hide=([quorvex]=command [floor]=showwindow [required]=command)
 programs=(quorvex required)
 [ "${BENCH_BARE_FLOOR:-1}" = 1 ] && programs+=(floor)
 results="$work/results"

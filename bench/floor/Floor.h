@@ -36,10 +36,14 @@ public:
     // receive-all mode on the first address that is not loopback or unset, drained by a thread
     // of its own, as Quorvex's acceleration does at start (FloorCapture.cpp).
     void StartCapture(const MIB_IPADDRTABLE& addresses);
-    // The four buttons' tooltips, as Quorvex sets them at start (FloorTooltips.cpp): one
+    // The four buttons' tooltips, as Quorvex sets them at start (FloorRequired.cpp): one
     // tooltip window owned by each button, created inactive with a maximum width, then tool 1
     // on the button's window with its client rectangle and text, the text set, and activated.
     void AddTooltips();
+    // Into the notification area as Quorvex goes (FloorRequired.cpp): the dialog's parent
+    // becomes a hidden pop-up window made on first use, and WS_VISIBLE leaves its style (a
+    // style change only, nothing moved or redrawn).
+    void HideToTray();
 
 private:
     struct Clock {
@@ -54,6 +58,7 @@ private:
         int id;
         bool blinks;
         std::string shown;
+        HWND label = nullptr; // looked up once
     };
 
     void Show(Field& field, const char* text);
@@ -73,6 +78,7 @@ private:
     std::atomic<bool> m_capturing{false};
     UniqueKernelHandle m_drainer;
     std::array<UniqueWindow, 4> m_tooltips;
+    UniqueWindow m_hiddenParent;
     Clock m_duration;
     Clock m_acceleration;
     Field m_durationText;

@@ -4,7 +4,7 @@
 // Quorvex's behaviour requires whoever writes it: the common controls, initialised first; the
 // four buttons' tooltips; static controls drawn with transparent text over the null brush, the
 // value labels hidden and shown around each text change; the capture socket with its worker
-// thread. Against this one, what remains is what our own framework, skin and controls cost.
+// thread; hiding into the notification area as the program does it. Against this one, what remains is what our own framework, skin and controls cost.
 #include "Floor.h"
 #include "res/resource.h"
 #ifdef QUORVEX_FLOOR_REQUIRED
@@ -31,6 +31,13 @@ INT_PTR CALLBACK FloorProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
         if (wParam == 2) floor->AccelerationTick();
         return TRUE;
     case WM_COMMAND:
+#ifdef QUORVEX_FLOOR_REQUIRED
+        // Minimize (command 2) goes to the notification area as Quorvex's does.
+        if (LOWORD(wParam) == IDCANCEL) {
+            floor->HideToTray();
+            return TRUE;
+        }
+#endif
         // The benchmark ends a run with the OK command; Esc and the close box end it too.
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) ::EndDialog(dialog, LOWORD(wParam));
         return TRUE;

@@ -43,3 +43,20 @@ void Floor::AddTooltips()
         ::SendMessageA(tip, TTM_ACTIVATE, TRUE, 0);
     }
 }
+
+void Floor::HideToTray()
+{
+    if (!m_hiddenParent) {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = ::DefWindowProcA;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "QuorvexFloorHidden";
+        ::RegisterClassA(&windowClass);
+        m_hiddenParent.reset(::CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, CW_USEDEFAULT,
+                                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                               windowClass.hInstance, nullptr));
+    }
+    ::SetParent(m_dialog, m_hiddenParent.get());
+    const LONG_PTR style = ::GetWindowLongPtrA(m_dialog, GWL_STYLE);
+    ::SetWindowLongPtrA(m_dialog, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+}
