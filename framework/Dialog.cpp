@@ -16,8 +16,12 @@ thread_local CDialog* t_creatingDialog = nullptr;
 
 // Controls of the system's dialog manager loops (DialogBox, MessageBox) still get their
 // PreTranslateMessage: the dialog manager offers every message to this filter first.
+// Under Wine every call of a hook is three round trips to the window server, for every message
+// of the loop: the filter is taken out while every modal dialog of the thread that has been on
+// screen is hidden again (in the notification area, say), where no input reaches its controls.
 thread_local HHOOK t_filterHook = nullptr;
 thread_local int t_filterUsers = 0;
+thread_local int t_filterPaused = 0;
 
 LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam)
 {
@@ -28,18 +32,29 @@ LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The filter is in place while a modal loop runs whose dialog is not paused.
+void UpdateFilter()
+{
+    const bool wanted = t_filterUsers > t_filterPaused;
+    if (wanted && !t_filterHook)
+        t_filterHook = ::SetWindowsHookExA(WH_MSGFILTER, &MessageFilter, nullptr, ::GetCurrentThreadId());
+    else if (!wanted && t_filterHook)
+        ::UnhookWindowsHookEx(std::exchange(t_filterHook, nullptr));
+}
+
 class FilterScope {
 public:
     FilterScope()
     {
-        if (t_filterUsers++ == 0)
-            t_filterHook = ::SetWindowsHookExA(WH_MSGFILTER, &MessageFilter, nullptr, ::GetCurrentThreadId());
+        ++t_filterUsers;
+        UpdateFilter();
     }
     FilterScope(const FilterScope&) = delete;
     FilterScope& operator=(const FilterScope&) = delete;
     ~FilterScope()
     {
-        if (--t_filterUsers == 0 && t_filterHook) ::UnhookWindowsHookEx(std::exchange(t_filterHook, nullptr));
+        --t_filterUsers;
+        UpdateFilter();
     }
 };
 
@@ -74,7 +89,29 @@ INT_PTR CDialog::DoModal()
     INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner,
                                        &FwDialogProcedure, 0);
     if (t_creatingDialog == this) t_creatingDialog = outer;
+    PauseFilter(false);
+    m_bShown = false;
     m_bModal = false;
+    return result;
+}
+
+void CDialog::PauseFilter(bool pause)
+{
+    if (pause == m_bFilterPaused) return;
+    m_bFilterPaused = pause;
+    t_filterPaused += pause ? 1 : -1;
+    UpdateFilter();
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    // Shown or hidden by ShowWindow, SetWindowPos or the style bit itself.
+    if (m_bModal && m_hWnd && (message == WM_WINDOWPOSCHANGED || message == WM_STYLECHANGED)) {
+        const bool shown = (GetStyle() & WS_VISIBLE) != 0;
+        if (shown) m_bShown = true;
+        PauseFilter(m_bShown && !shown);
+    }
     return result;
 }
 
@@ -197,8 +234,9 @@ HWND FindDlgItem(HWND dialog, int id)
 {
     for (FoundItem& found : t_foundItems) {
         if (found.dialog != dialog || found.id != id || !found.item) continue;
-        if (::IsWindow(found.item) && ::GetParent(found.item) == dialog && ::GetDlgCtrlID(found.item) == id)
-            return found.item;
+        // A handle that no longer names a window answers no id; one handed out again to another
+        // window counts only if that window is the same dialog's item with the same id.
+        if (::GetDlgCtrlID(found.item) == id && ::GetParent(found.item) == dialog) return found.item;
         found = {};
     }
     HWND item = ::GetDlgItem(dialog, id);
@@ -211,10 +249,18 @@ void DDX_Text(CDataExchange* dx, int id, CString& value)
 {
     HWND item = FindDlgItem(dx->m_pDlgWnd->m_hWnd, id);
     if (!item) return;
-    int length = ::GetWindowTextLengthA(item);
-    std::string current(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    int got = ::GetWindowTextA(item, current.data(), static_cast<int>(current.size()));
-    current.resize(static_cast<size_t>(got > 0 ? got : 0));
+    // The texts exchanged are short: one WM_GETTEXT reads them whole, and the length is asked
+    // only for a text that may not have fitted (each message runs the control's whole chain
+    // of window procedures, and the dialog exchanges its texts several times a second).
+    char shortText[128];
+    int got = ::GetWindowTextA(item, shortText, static_cast<int>(sizeof shortText));
+    std::string current(shortText, static_cast<size_t>(got > 0 ? got : 0));
+    if (got >= static_cast<int>(sizeof shortText) - 1) {
+        int length = ::GetWindowTextLengthA(item);
+        current.assign(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+        got = ::GetWindowTextA(item, current.data(), static_cast<int>(current.size()));
+        current.resize(static_cast<size_t>(got > 0 ? got : 0));
+    }
     if (dx->m_bSaveAndValidate) {
         value = CString(current);
     } else if (current != value.str()) {

@@ -50,13 +50,19 @@ protected:
     BOOL ExecuteDlgInit(UINT templateId);
 
     CWnd* m_pParentWnd;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Takes this modal dialog's share of the message filter out (hidden after being shown) or
+    // puts it back.
+    void PauseFilter(bool pause);
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     void HandleOK() { OnOK(); }
     void HandleCancel() { OnCancel(); }
     friend INT_PTR CALLBACK FwDialogProcedure(HWND, UINT, WPARAM, LPARAM);
     bool m_bModal = false;
+    bool m_bShown = false;        // on screen at least once during the modal run
+    bool m_bFilterPaused = false;
     bool m_bEnded = false;
     int m_nModalResult = -1;
 };

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Whole-program benchmarks, run on demand (never part of the test pass).
 #   scripts/bench.sh [ROUNDS]
-# Builds the x86_64 preset's programs, then runs Quorvex and the floor (QuorvexFloor.exe: the
-# same dialog template and platform calls under a bare dialog procedure) side by side,
+# Builds the x86_64 preset's programs, then runs Quorvex and two floors side by side,
 # alternating which goes first, ROUNDS times each under the same Wine prefix and display, and
-# prints medians and ratios of: start-up to the main dialog visible, CPU time over an idle
-# period shown and another hidden, peak working set. Then runs the micro-benchmarks.
+# prints medians, ratios and verdicts of: start-up to the main dialog visible, CPU time over an
+# idle period shown and another hidden, peak resident memory and peak private bytes. Then runs
+# the micro-benchmarks.
+# The floors: QuorvexFloor.exe, the same dialog template and platform calls under a bare dialog
+# procedure (for context); QuorvexFloorRequired.exe, which also does the platform work that the
+# program's behaviour requires whoever writes it (common controls, the buttons' tooltips, value
+# labels redrawn by hiding and showing over a null brush, the capture socket and worker). The
+# verdicts are against the required floor.
 # Settings (environment):
 #   BENCH_ROUNDS         rounds per program (default 7; the argument wins)
 #   BENCH_IDLE_SECONDS   length of each idle period (default 60; the recorded figures use 60)
 #   BENCH_BUILD_DIR      build tree to use (default build/x86_64, configured from its preset)
-#   BENCH_REQUIRED_FLOOR 0: leave out the second floor (QuorvexFloorRequired.exe: the floor plus
-#                        the common controls and the capture worker's socket and thread, which
-#                        the program needs whoever writes it); by default it runs too
+#   BENCH_BARE_FLOOR     0: leave out the bare floor; by default it runs too
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 cd "$QV_ROOT"
@@ -68,10 +71,11 @@ measure=$(winpath "$build/bench/BenchMeasure.exe")
 folder=$(winpath "$build/bin")
 declare -A exe=([quorvex]=$(winpath "$build/bin/Quorvex.exe") [floor]=$(winpath "$build/bench/QuorvexFloor.exe")
   [required]=$(winpath "$build/bench/QuorvexFloorRequired.exe"))
-# Quorvex hides with its Minimize command; the floors have none and are hidden from outside.
-declare -A hide=([quorvex]=command [floor]=showwindow [required]=showwindow)
-programs=(quorvex floor)
-[ "${BENCH_REQUIRED_FLOOR:-1}" = 1 ] && programs+=(required)
+# Quorvex and the required floor hide into the notification area with their Minimize command;
+# the bare floor has none and is hidden from outside.
+declare -A hide=([quorvex]=command [floor]=showwindow [required]=command)
+programs=(quorvex required)
+[ "${BENCH_BARE_FLOOR:-1}" = 1 ] && programs+=(floor)
 results="$work/results"
 : > "$results"
 
@@ -94,12 +98,12 @@ for round in $(seq 1 "$rounds"); do
 done
 
 echo
-echo "Quorvex against the floor: $rounds rounds, idle periods of $idle s ($(date -u '+%Y-%m-%d %H:%M UTC'))"
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $("$WINELOADER" --version 2>/dev/null)"
+echo "Quorvex against the floors: $rounds rounds, idle periods of $idle s ($(date -u '+%Y-%m-%d %H:%M UTC'))"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $("$WINELOADER" --version 2>/dev/null), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 awk -v rounds="$rounds" '
   function median(program, key,   n, i, j, v, t) {
     n = 0
-    for (i = 1; i <= runs[program]; i++) v[++n] = value[program, i, key]
+    for (i = 1; i <= runs[program]; i++) if ((program, i, key) in value) v[++n] = value[program, i, key]
     if (n == 0) return -1
     for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
     return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
@@ -108,38 +112,36 @@ awk -v rounds="$rounds" '
     program = $1; k = ++runs[program]
     for (f = 2; f <= NF; f++) { split($f, kv, "="); value[program, k, kv[1]] = kv[2] }
   }
-  function row(label, key, unit, target, limit, kind,   q, f, verdict, shown) {
-    q = median("quorvex", key); f = median(base, key)
-    if (q < 0 || f < 0) { printf "%-34s no figures\n", label; return }
-    if (kind == "ratio") {
-      shown = (f > 0) ? sprintf("%.2fx", q / f) : "n/a"
-      verdict = (f > 0 && q <= limit * f) ? "met" : "MISSED"
-    } else if (kind == "diff") {
-      shown = sprintf("%+.2f MiB", (q - f) / 1024)
-      verdict = (q - f <= limit) ? "met" : "MISSED"
-    } else { shown = ""; verdict = "" }
-    printf "%-34s %10.1f %10.1f %12s   %-18s %s\n", label, q, f, shown, target, verdict
+  function compare(q, f, kind) {
+    if (f < 0) return "-"
+    if (kind == "ratio") return (f > 0) ? sprintf("%.2fx", q / f) : "n/a"
+    return sprintf("%+.2f MiB", (q - f) / 1024)
   }
-  function table(name) {
-    base = name
-    printf "%-34s %10s %10s %12s   %-18s %s\n", "median", "Quorvex", name, "ratio/diff", "target", ""
-    row("start-up to dialog visible (ms)", "startup_ms", "ms", "<= 1.10x floor", 1.10, "ratio")
-    row("CPU idle, shown (ms)", "cpu_shown_ms", "ms", "<= 1.10x floor", 1.10, "ratio")
-    row("CPU idle, hidden (ms)", "cpu_hidden_ms", "ms", "<= 1.10x floor", 1.10, "ratio")
-    row("peak working set (KiB)", "peak_ws_kib", "KiB", "<= floor + 2 MiB", 2048, "diff")
-    row("CPU up to dialog visible (ms)", "cpu_start_ms", "ms", "(information)", 0, "info")
-    row("CPU of hiding (ms)", "cpu_hide_ms", "ms", "(information)", 0, "info")
-    row("peak private bytes (KiB)", "peak_private_kib", "KiB", "(information)", 0, "info")
+  # kind: "ratio" (met when Quorvex <= limit x required floor), "diff" (met when Quorvex <=
+  # required floor + limit KiB), or "info" with how to compare ("ratio" or "diff") in limit.
+  function row(label, key, target, limit, kind,   q, r, b, verdict, shown) {
+    q = median("quorvex", key); r = median("required", key); b = median("floor", key)
+    if (q < 0 || r < 0) { printf "%-32s no figures\n", label; return }
+    if (kind == "ratio") verdict = (r > 0 && q <= limit * r) ? "met" : "MISSED"
+    else if (kind == "diff") verdict = (q - r <= limit) ? "met" : "MISSED"
+    else verdict = ""
+    shown = kind == "info" ? limit : kind
+    printf "%-32s %10.1f %10.1f %10s %10s %10s   %-16s %s\n", label, q, r, compare(q, r, shown),
+      (b < 0 ? "-" : sprintf("%.1f", b)), compare(q, b, shown), target, verdict
   }
   END {
-    printf "runs measured: Quorvex %d, floor %d", runs["quorvex"], runs["floor"]
-    if (runs["required"]) printf ", floor with what is required %d", runs["required"]
-    printf " (of %d each)\n", rounds
-    table("floor")
-    if (runs["required"]) {
-      print "\nagainst the floor with the common controls and the capture worker (QuorvexFloorRequired.exe):"
-      table("required")
-    }
+    printf "runs measured: Quorvex %d, required floor %d, floor %d (of %d each)\n", runs["quorvex"], runs["required"],
+      runs["floor"], rounds
+    printf "%-32s %10s %10s %10s %10s %10s   %-16s %s\n", "median", "Quorvex", "required", "against", "floor", "against",
+      "target (required)", "verdict"
+    row("start-up to dialog visible (ms)", "startup_ms", "<= 1.10x", 1.10, "ratio")
+    row("CPU idle, shown (ms)", "cpu_shown_ms", "<= 1.10x", 1.10, "ratio")
+    row("CPU idle, hidden (ms)", "cpu_hidden_ms", "<= 1.05x", 1.05, "ratio")
+    row("peak resident memory (KiB)", "peak_ws_kib", "<= +1.5 MiB", 1536, "diff")
+    row("peak private bytes (KiB)", "peak_private_kib", "<= +1.5 MiB", 1536, "diff")
+    row("CPU up to dialog visible (ms)", "cpu_start_ms", "(information)", "ratio", "info")
+    row("CPU of hiding (ms)", "cpu_hide_ms", "(information)", "ratio", "info")
+    row("peak private data space (KiB)", "peak_data_kib", "(information)", "diff", "info")
   }' "$results"
 echo
 echo "every run (program, figures):"

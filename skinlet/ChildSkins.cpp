@@ -41,6 +41,16 @@ void RepaintParentUnder(HWND child, bool now = false)
     ::RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | (now ? RDW_UPDATENOW : 0));
 }
 
+// Paints what is waiting to be painted of the parent under the child, and of the child.
+void PaintPendingUnder(HWND child)
+{
+    HWND parent = ::GetParent(child);
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    ::RedrawWindow(parent, &r, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 } // namespace
 
 void ChildSkin::WatchDecoration(UINT message, WPARAM, LPARAM lParam, bool withVisibility)
@@ -227,6 +237,17 @@ LRESULT FieldSkin::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         LRESULT result = Default(message, wParam, lParam);
         if (shown) RepaintParentUnder(Hwnd(), true);
+        return result;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        WatchDecoration(message, wParam, lParam, false);
+        LRESULT result = Default(message, wParam, lParam);
+        // A static text shown again (as value labels are around every change of their text)
+        // is drawn now, with the dialog's box under it: the paint requests would otherwise go
+        // round the message loop, each through every filter and hook the loop has.
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if ((pos->flags & SWP_SHOWWINDOW) && Attached() && !IsEdit() && ::IsWindowVisible(Hwnd()))
+            PaintPendingUnder(Hwnd());
         return result;
     }
     default:

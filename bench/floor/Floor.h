@@ -2,10 +2,16 @@
 // The floor: the main dialog's template run by the system's dialog manager alone, making the
 // platform calls that Quorvex makes at start and once a second and nothing else. What Quorvex
 // costs beyond this is what its framework, skin, tray object and controls cost.
+//
+// The required floor (QUORVEX_FLOOR_REQUIRED) also makes the platform do everything Quorvex's
+// behaviour asks of it, whoever writes the program: the common controls first, a tooltip
+// window for each of the four buttons, the value labels redrawn by hiding and showing them
+// over the dialog's null background brush, and the capture socket with its worker thread.
 #include <winsock2.h>
 #include <windows.h>
 #include <iphlpapi.h>
 #include <shellapi.h>
+#include <array>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -30,6 +36,14 @@ public:
     // receive-all mode on the first address that is not loopback or unset, drained by a thread
     // of its own, as Quorvex's acceleration does at start (FloorCapture.cpp).
     void StartCapture(const MIB_IPADDRTABLE& addresses);
+    // The four buttons' tooltips, as Quorvex sets them at start (FloorRequired.cpp): one
+    // tooltip window owned by each button, created inactive with a maximum width, then tool 1
+    // on the button's window with its client rectangle and text, the text set, and activated.
+    void AddTooltips();
+    // Into the notification area as Quorvex goes (FloorRequired.cpp): the dialog's parent
+    // becomes a hidden pop-up window made on first use, and WS_VISIBLE leaves its style (a
+    // style change only, nothing moved or redrawn).
+    void HideToTray();
 
 private:
     struct Clock {
@@ -38,10 +52,13 @@ private:
         int seconds = 0;
     };
     // One value field and the text it shows: the text is set only when it changes, which is
-    // what Quorvex's data exchange does too.
+    // what Quorvex's data exchange does too. A label that blinks is hidden while its text is
+    // stored and shown again, so that the dialog paints the background under the old text.
     struct Field {
         int id;
+        bool blinks;
         std::string shown;
+        HWND label = nullptr; // looked up once
     };
 
     void Show(Field& field, const char* text);
@@ -60,6 +77,8 @@ private:
     UniqueSocket m_capture;
     std::atomic<bool> m_capturing{false};
     UniqueKernelHandle m_drainer;
+    std::array<UniqueWindow, 4> m_tooltips;
+    UniqueWindow m_hiddenParent;
     Clock m_duration;
     Clock m_acceleration;
     Field m_durationText;

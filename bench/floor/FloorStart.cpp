@@ -9,16 +9,23 @@ constexpr UINT kTimerPeriodMs = 1000;
 constexpr UINT kTrayNotify = WM_APP + 10;
 // Quorvex asks for room for 100 addresses of 28 bytes each.
 constexpr ULONG kAddressTableBytes = 100 * 28;
+
+#ifdef QUORVEX_FLOOR_REQUIRED
+// The five value labels blink; the acceleration clock's label is a plain static.
+constexpr bool kLabelsBlink = true;
+#else
+constexpr bool kLabelsBlink = false;
+#endif
 } // namespace
 
 Floor::Floor(HINSTANCE instance)
     : m_icon(::LoadIconA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME))),
-      m_durationText{IDC_DURATION, {}},
-      m_bytesSent{IDC_BYTES_SENT, {}},
-      m_bytesReceived{IDC_BYTES_RECEIVED, {}},
-      m_status{IDC_STATUS, {}},
-      m_connectionType{IDC_CONNECTION_TYPE, {}},
-      m_accelerationText{IDC_ACCELERATION_TIME, {}}
+      m_durationText{IDC_DURATION, kLabelsBlink, {}},
+      m_bytesSent{IDC_BYTES_SENT, kLabelsBlink, {}},
+      m_bytesReceived{IDC_BYTES_RECEIVED, kLabelsBlink, {}},
+      m_status{IDC_STATUS, kLabelsBlink, {}},
+      m_connectionType{IDC_CONNECTION_TYPE, kLabelsBlink, {}},
+      m_accelerationText{IDC_ACCELERATION_TIME, false, {}}
 {
 }
 
@@ -49,6 +56,9 @@ void Floor::Start(HWND dialog)
     m_tray.hIcon = m_icon;
     std::snprintf(m_tray.szTip, sizeof m_tray.szTip, "%s", "Quorvex");
     m_trayAdded = ::Shell_NotifyIconA(NIM_ADD, &m_tray) != FALSE;
+#ifdef QUORVEX_FLOOR_REQUIRED
+    AddTooltips();
+#endif
 
     WSADATA wsaData;
     ::WSAStartup(MAKEWORD(1, 1), &wsaData);

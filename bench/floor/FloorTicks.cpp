@@ -7,7 +7,11 @@ void Floor::Show(Field& field, const char* text)
 {
     if (field.shown == text) return;
     field.shown = text;
-    ::SetDlgItemTextA(m_dialog, field.id, text);
+    // Under Wine every GetDlgItem lists the dialog's children through the window server.
+    if (!field.label) field.label = ::GetDlgItem(m_dialog, field.id);
+    if (field.blinks) ::ShowWindow(field.label, SW_HIDE);
+    ::SetWindowTextA(field.label, text);
+    if (field.blinks) ::ShowWindow(field.label, SW_SHOW);
 }
 
 void Floor::Step(Clock& clock, char* text, size_t size)

@@ -4,7 +4,9 @@
 // steps), reads its CPU time over <idle seconds> shown, hides it (the Minimize command, or
 // ShowWindow SW_HIDE for a program without one), reads its CPU time over <idle seconds>
 // hidden, reads its peak memory, then ends it with the OK command (or, failing that, ends it).
-// Prints one line of key=value figures; exits non-zero when a step failed.
+// Under Wine, CPU time is the scheduler's count in nanoseconds and the private bytes are
+// sampled all along (UnixProcess.h). Prints one line of key=value figures; exits non-zero
+// when a step failed.
 #include <windows.h>
 #include <psapi.h>
 #include <cstdio>
@@ -19,6 +21,8 @@ constexpr DWORD kPollMs = 5;
 constexpr DWORD kVisibleDeadlineMs = 60000;
 constexpr DWORD kHiddenDeadlineMs = 10000;
 constexpr DWORD kEndDeadlineMs = 10000;
+// How often the private bytes are sampled while the program idles.
+constexpr DWORD kSampleMs = 250;
 constexpr UINT kMinimizeCommand = 2;
 
 struct Target {
@@ -55,17 +59,46 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to)
     return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// User plus kernel time of the process so far, in milliseconds: from the kernel under Wine
-// (UnixProcess.h), from the system elsewhere.
+// User plus kernel time of the process so far, in milliseconds: from the kernel's scheduler
+// under Wine (UnixProcess.h), from the system elsewhere.
 double CpuMilliseconds(HANDLE process, unsigned long unixPid)
 {
-    if (unixPid) return UnixCpuMilliseconds(unixPid);
+    if (unixPid) {
+        const double run = UnixRunMilliseconds(unixPid);
+        return run >= 0 ? run : UnixCpuMilliseconds(unixPid);
+    }
     FILETIME created, exited, kernel, user;
     if (!::GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
     auto ticks = [](const FILETIME& time) {
         return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
     };
     return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
+}
+
+// The highest private and data figures seen in the samples so far.
+struct MemoryPeaks {
+    unsigned long privateKib = 0;
+    unsigned long dataKib = 0;
+    void Sample(unsigned long unixPid)
+    {
+        if (!unixPid) return;
+        const UnixMemory now = UnixMemoryOf(unixPid);
+        if (now.privateKib > privateKib) privateKib = now.privateKib;
+        if (now.dataKib > dataKib) dataKib = now.dataKib;
+    }
+};
+
+// Waits for ms while sampling memory; false when the process ended meanwhile.
+bool IdleFor(HANDLE process, DWORD ms, unsigned long unixPid, MemoryPeaks& peaks)
+{
+    const ULONGLONG until = ::GetTickCount64() + ms;
+    for (;;) {
+        peaks.Sample(unixPid);
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= until) return true;
+        const DWORD step = static_cast<DWORD>(until - now < kSampleMs ? until - now : kSampleMs);
+        if (::WaitForSingleObject(process, step) == WAIT_OBJECT_0) return false;
+    }
 }
 
 int Fail(const char* step)
@@ -133,9 +166,11 @@ int main(int argc, char** argv)
         if (!unixPid) ::Sleep(50);
     }
     const double cpuAtVisible = CpuMilliseconds(process.get(), unixPid);
+    const double cpuTicksAtVisible = unixPid ? UnixCpuMilliseconds(unixPid) : -1;
+    MemoryPeaks peaks;
 
     // Idle, shown.
-    if (::WaitForSingleObject(process.get(), idleMs) == WAIT_OBJECT_0) return Fail("ended-shown");
+    if (!IdleFor(process.get(), idleMs, unixPid, peaks)) return Fail("ended-shown");
     const double cpuBeforeHide = CpuMilliseconds(process.get(), unixPid);
 
     // Hidden: measured from the moment the window is no longer visible.
@@ -151,18 +186,24 @@ int main(int argc, char** argv)
         if (::WaitForSingleObject(process.get(), kPollMs) == WAIT_OBJECT_0) return Fail("ended-hiding");
     }
     const double cpuHidden = CpuMilliseconds(process.get(), unixPid);
-    if (::WaitForSingleObject(process.get(), idleMs) == WAIT_OBJECT_0) return Fail("ended-hidden");
+    if (!IdleFor(process.get(), idleMs, unixPid, peaks)) return Fail("ended-hidden");
     const double cpuEnd = CpuMilliseconds(process.get(), unixPid);
 
-    PROCESS_MEMORY_COUNTERS memory = {};
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
     memory.cb = sizeof memory;
-    if (!::GetProcessMemoryInfo(process.get(), &memory, sizeof memory)) return Fail("memory");
+    if (!::GetProcessMemoryInfo(process.get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory))
+        return Fail("memory");
+    // Elsewhere the system keeps the peaks itself.
+    if (!unixPid) {
+        peaks.privateKib = static_cast<unsigned long>(memory.PeakPagefileUsage / 1024);
+        peaks.dataKib = static_cast<unsigned long>(memory.PrivateUsage / 1024);
+    }
 
-    std::printf("startup_ms=%.1f cpu_start_ms=%.1f cpu_shown_ms=%.1f cpu_hide_ms=%.1f cpu_hidden_ms=%.1f "
-                "peak_ws_kib=%zu peak_private_kib=%zu peak_rss_kib=%lu cpu_from=%s\n",
-                startupMs, cpuAtVisible, cpuBeforeHide - cpuAtVisible, cpuHidden - cpuBeforeHide,
-                cpuEnd - cpuHidden, memory.PeakWorkingSetSize / 1024, memory.PeakPagefileUsage / 1024,
-                unixPid ? UnixPeakResidentKib(unixPid) : 0UL, unixPid ? "proc" : "system");
+    std::printf("startup_ms=%.1f cpu_start_ms=%.2f cpu_start_ticks_ms=%.0f cpu_shown_ms=%.2f cpu_hide_ms=%.2f "
+                "cpu_hidden_ms=%.2f peak_ws_kib=%zu peak_private_kib=%lu peak_data_kib=%lu cpu_from=%s\n",
+                startupMs, cpuAtVisible, cpuTicksAtVisible, cpuBeforeHide - cpuAtVisible,
+                cpuHidden - cpuBeforeHide, cpuEnd - cpuHidden, memory.PeakWorkingSetSize / 1024, peaks.privateKib,
+                peaks.dataKib, unixPid ? "schedstat" : "system");
     std::fflush(stdout);
 
     // The OK command ends either program normally, so its tray icon goes with it.

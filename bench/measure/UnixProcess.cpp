@@ -32,7 +32,7 @@ private:
 
 std::string ReadProcFile(unsigned long unixPid, const char* name)
 {
-    char path[64];
+    char path[96];
     std::snprintf(path, sizeof path, "%s%lu\\%s", kProc, unixPid, name);
     UniqueKernelHandle file(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                           OPEN_EXISTING, 0, nullptr));
@@ -94,9 +94,36 @@ double UnixCpuMilliseconds(unsigned long unixPid)
     return static_cast<double>(ticks) * kMillisecondsPerTick;
 }
 
-unsigned long UnixPeakResidentKib(unsigned long unixPid)
+double UnixRunMilliseconds(unsigned long unixPid)
 {
-    std::string status = ReadProcFile(unixPid, "status");
-    size_t at = status.find("VmHWM:");
-    return at == std::string::npos ? 0 : std::strtoul(status.c_str() + at + 6, nullptr, 10);
+    char pattern[64];
+    std::snprintf(pattern, sizeof pattern, "%s%lu\\task\\*", kProc, unixPid);
+    WIN32_FIND_DATAA entry;
+    DirectorySearch search(pattern, entry);
+    if (!search.Found()) return -1;
+    unsigned long long nanoseconds = 0;
+    bool any = false;
+    do {
+        char* end = nullptr;
+        unsigned long tid = std::strtoul(entry.cFileName, &end, 10);
+        if (tid == 0 || *end != '\0') continue;
+        char name[48];
+        std::snprintf(name, sizeof name, "task\\%lu\\schedstat", tid);
+        // The first number is the thread's time on the processor, in nanoseconds.
+        std::string schedstat = ReadProcFile(unixPid, name);
+        if (schedstat.empty()) continue; // ended meanwhile
+        nanoseconds += std::strtoull(schedstat.c_str(), nullptr, 10);
+        any = true;
+    } while (search.Next(entry));
+    return any ? static_cast<double>(nanoseconds) / 1e6 : -1;
+}
+
+UnixMemory UnixMemoryOf(unsigned long unixPid)
+{
+    const std::string status = ReadProcFile(unixPid, "status");
+    auto field = [&](const char* key) {
+        size_t at = status.find(key);
+        return at == std::string::npos ? 0UL : std::strtoul(status.c_str() + at + std::strlen(key), nullptr, 10);
+    };
+    return {field("VmHWM:"), field("RssAnon:"), field("VmData:")};
 }
