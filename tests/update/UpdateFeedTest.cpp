@@ -198,8 +198,13 @@ protected:
     static HWND WaitForDownloadWindow()
     {
         HWND window = nullptr;
-        e2e::PollUntil([&] { return (window = ::FindWindowA(kDownloadWindowClass, kDownloadWindowTitle)) != nullptr; },
-                       kRunMs);
+        // Found once shown: the window exists a moment before its controls do.
+        e2e::PollUntil(
+            [&] {
+                window = ::FindWindowA(kDownloadWindowClass, kDownloadWindowTitle);
+                return window != nullptr && ::IsWindowVisible(window);
+            },
+            kRunMs);
         return window;
     }
 
