@@ -44,16 +44,35 @@ std::string CreateDownloadFolder()
     return {};
 }
 
+namespace {
+
+// A search handle that is closed however the walk ends.
+class FileSearch {
+public:
+    FileSearch(const std::string& pattern, WIN32_FIND_DATAA& data) : m_find(::FindFirstFileA(pattern.c_str(), &data)) {}
+    ~FileSearch()
+    {
+        if (m_find != INVALID_HANDLE_VALUE) ::FindClose(m_find);
+    }
+    FileSearch(const FileSearch&) = delete;
+    FileSearch& operator=(const FileSearch&) = delete;
+    bool Found() const { return m_find != INVALID_HANDLE_VALUE; }
+    bool Next(WIN32_FIND_DATAA& data) const { return ::FindNextFileA(m_find, &data) != FALSE; }
+
+private:
+    HANDLE m_find;
+};
+
+} // namespace
+
 void RemoveDownloadFolder(const std::string& folder)
 {
     WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+    if (FileSearch search(folder + "\\*", data); search.Found()) {
         do {
             if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 ::DeleteFileA((folder + "\\" + data.cFileName).c_str());
-        } while (::FindNextFileA(find, &data));
-        ::FindClose(find);
+        } while (search.Next(data));
     }
     ::RemoveDirectoryA(folder.c_str());
 }
@@ -64,12 +83,11 @@ void RemoveOldDownloadFolders()
     if (root.empty()) return;
     const uint64_t now = CurrentUnixTime();
     WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA((root + "\\" + kDownloadFolderPrefix + "*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
+    FileSearch search(root + "\\" + kDownloadFolderPrefix + "*", data);
+    if (!search.Found()) return;
     do {
         const uint64_t changed = UnixTimeOf(data.ftLastWriteTime);
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && changed <= now && now - changed >= kCheckIntervalSeconds)
             RemoveDownloadFolder(root + "\\" + data.cFileName);
-    } while (::FindNextFileA(find, &data));
-    ::FindClose(find);
+    } while (search.Next(data));
 }
