@@ -130,3 +130,44 @@ qv_test_certificate() {
     rm -f ca.key signing.key signing.csr
   )
 }
+
+# Wine's desktop process (explorer) keeps a hidden tooltip window for every notification icon it
+# was ever given, deleted icons included. Over a test pass those windows pile up by the hundred
+# and every window operation of the programs that follow gets slower (a thousand hides into the
+# tray: 45 s on a fresh desktop, 117 s after 270 tests). Every "$2"-th call ends the desktop
+# process of prefix "$1", when no program of that prefix runs; the next program starts a new one.
+qv_recycle_desktop() {
+  local prefix="$1" every="$2"
+  (
+    flock 8
+    local count proc args busy=false desktops=()
+    count=$(cat "$prefix.runs" 2>/dev/null || echo 0)
+    count=$((count + 1))
+    if [ "$count" -ge "$every" ]; then
+      for proc in /proc/[0-9]*; do
+        grep -qzx "WINEPREFIX=$prefix" "$proc/environ" 2>/dev/null || continue
+        case "$(readlink "$proc/exe" 2>/dev/null)" in */wine64 | */wine64-preloader) ;; *) continue ;; esac
+        args=$(tr '\0' ' ' < "$proc/cmdline" 2>/dev/null) || continue
+        case "$args" in
+          *'explorer.exe /desktop'*) desktops+=("${proc#/proc/}") ;;
+          *services.exe* | *winedevice.exe* | *plugplay.exe* | *svchost.exe* | *rpcss.exe*) ;;
+          *) busy=true ;;
+        esac
+      done
+      if ! $busy; then
+        count=0
+        if [ ${#desktops[@]} -gt 0 ]; then
+          kill -KILL "${desktops[@]}" 2>/dev/null || true
+          local i pid left
+          for i in $(seq 1 40); do
+            left=false
+            for pid in "${desktops[@]}"; do kill -0 "$pid" 2>/dev/null && left=true; done
+            $left || break
+            sleep 0.05
+          done
+        fi
+      fi
+    fi
+    echo "$count" > "$prefix.runs"
+  ) 8>"$prefix.runs.lock"
+}

@@ -12,6 +12,7 @@ qv_wine_env "$prefix"
 qv_prefix "$prefix"
 qv_display "$prefix.display"
 qv_wineserver
+qv_recycle_desktop "$prefix" 20
 # The program's output goes through a file: Wine's own helper processes (the desktop, the
 # services) started on behalf of the first program inherit its handles, and a pipe held open
 # by them would keep the caller (ctest, a pipeline) waiting long after the program ended.
