@@ -82,6 +82,9 @@ results="$work/results"
 # One measured run: appends "<program> key=value..." to the results.
 run_one() {
   local program=$1 out="$work/out"
+  # Each run on a fresh desktop: Wine's keeps a window for every notification icon it was ever
+  # given, so without this every run would face more of them than the one before.
+  qv_recycle_desktop "$prefix" 1
   "$WINELOADER" "$measure" "${exe[$program]}" "$folder" "$idle" "${hide[$program]}" </dev/null >"$out" 2>/dev/null || true
   local line
   line=$(tr -d '\r' < "$out" | grep -E '^(startup_ms|error)=' | tail -n 1 || true)

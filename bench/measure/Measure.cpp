@@ -18,6 +18,7 @@
 
 namespace {
 constexpr DWORD kPollMs = 5;
+constexpr DWORD kDesktopSettleMs = 2000;
 constexpr DWORD kVisibleDeadlineMs = 60000;
 constexpr DWORD kHiddenDeadlineMs = 10000;
 constexpr DWORD kEndDeadlineMs = 10000;
@@ -131,6 +132,9 @@ int main(int argc, char** argv)
     // run would start it again inside the timed start-up.
     UniqueWindow keeper(::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
     for (int wait = 0; wait < 1000 && !::FindWindowA("Shell_TrayWnd", nullptr); ++wait) ::Sleep(kPollMs);
+    // A desktop just started goes on setting itself up for a while after its task bar shows;
+    // the timed start-up must not share the machine with that.
+    ::Sleep(kDesktopSettleMs);
 
     // A word of its own on the command line (the programs read none) finds its Unix process.
     char token[64];
