@@ -145,7 +145,7 @@ qv_recycle_desktop() {
     count=$((count + 1))
     if [ "$count" -ge "$every" ]; then
       for proc in /proc/[0-9]*; do
-        grep -qzx "WINEPREFIX=$prefix" "$proc/environ" 2>/dev/null || continue
+        grep -qzxF "WINEPREFIX=$prefix" "$proc/environ" 2>/dev/null || continue
         case "$(readlink "$proc/exe" 2>/dev/null)" in */wine64 | */wine64-preloader) ;; *) continue ;; esac
         args=$(tr '\0' ' ' < "$proc/cmdline" 2>/dev/null) || continue
         case "$args" in
