@@ -120,6 +120,27 @@ Timing Measure(CVelmoraDlg& dlg, InternetGetConnectedStateFunction connectedStat
     }
     return {Median(refresh), Median(alone)};
 }
+// The text exchange alone, nothing changed: reading every text back (UpdateData(TRUE)) and
+// comparing each with its member (UpdateData(FALSE)). Median seconds per pair.
+double MeasureExchange(CVelmoraDlg& dlg)
+{
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    constexpr int kRounds = 15;
+    constexpr int kPairsPerRound = 1000;
+    std::vector<double> pairs;
+    for (int round = 0; round < kRounds; ++round) {
+        LARGE_INTEGER a, b;
+        ::QueryPerformanceCounter(&a);
+        for (int i = 0; i < kPairsPerRound; ++i) {
+            dlg.UpdateData(TRUE);
+            dlg.UpdateData(FALSE);
+        }
+        ::QueryPerformanceCounter(&b);
+        pairs.push_back(Seconds(a, b, frequency) / kPairsPerRound);
+    }
+    return Median(pairs);
+}
 } // namespace
 
 int main()
@@ -158,6 +179,8 @@ int main()
                     timing.alone * 1e6);
         std::printf("  ratio:                    %9.2f  (target at most 1.20)\n", timing.refresh / timing.alone);
     }
+    std::printf("text exchange, no text changed: %.1f us a pair (every text read back, then compared)\n",
+                MeasureExchange(dlg) * 1e6);
     std::printf("interface table held for 64 interfaces: %zu bytes (the system reported %zu; limit %d;\n"
                 "  a buffer of 864 bytes per reported byte would take %zu)\n",
                 held64, reported64, 256 * 1024, reported64 * 864);
