@@ -120,6 +120,7 @@ Timing Measure(CVelmoraDlg& dlg, InternetGetConnectedStateFunction connectedStat
     }
     return {Median(refresh), Median(alone)};
 }
+
 // The text exchange alone, nothing changed: reading every text back (UpdateData(TRUE)) and
 // comparing each with its member (UpdateData(FALSE)). Median seconds per pair.
 double MeasureExchange(CVelmoraDlg& dlg)
