@@ -21,8 +21,13 @@ qv_display "$prefix.display"
 qv_wineserver
 
 cd build/x86_64
+rm -f "$prefix.restarts"
 status=0
 ctest --output-on-failure --timeout 300 "$@" || status=$?
+if [ -s "$prefix.restarts" ]; then
+  qv_log "programs Wine failed to start, started once more:"
+  cat "$prefix.restarts" >&2
+fi
 "$WINESERVER" -k 2>/dev/null || true
 # The display this pass started goes with it.
 if [ -f "$prefix.display" ]; then

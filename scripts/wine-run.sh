@@ -2,8 +2,10 @@
 # Runs a Windows executable under 64-bit Wine in the build tree's own prefix, on the display
 # of the caller or on an Xvfb display of the build tree. Used by CTest as the emulator.
 #   wine-run.sh --prefix DIR program.exe [args...]
-set -eu
+set -eEu
 . "$(dirname "$0")/lib.sh"
+# A step that fails says which, rather than leaving a test failed with no output at all.
+trap 'qv_log "wine-run.sh: \"$BASH_COMMAND\" failed with status $? (line $LINENO)"' ERR
 prefix=""
 if [ "${1:-}" = "--prefix" ]; then prefix="$2"; shift 2; fi
 [ -n "$prefix" ] || prefix="$QV_ROOT/build/wineprefix"
@@ -12,13 +14,26 @@ qv_wine_env "$prefix"
 qv_prefix "$prefix"
 qv_display "$prefix.display"
 qv_wineserver
-qv_recycle_desktop "$prefix" 20
+# Only a saving of time: a desktop that could not be ended is no reason to fail a test.
+qv_recycle_desktop "$prefix" 20 || qv_log "wine-run.sh: the desktop was not recycled"
 # The program's output goes through a file: Wine's own helper processes (the desktop, the
 # services) started on behalf of the first program inherit its handles, and a pipe held open
 # by them would keep the caller (ctest, a pipeline) waiting long after the program ended.
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-status=0
-/usr/lib/wine/wine64 "$@" </dev/null >"$out" 2>&1 || status=$?
+run() {
+  status=0
+  /usr/lib/wine/wine64 "$@" </dev/null >"$out" 2>&1 || status=$?
+}
+run "$@"
+# Every program run here prints before it does anything else (the test programs their filter
+# line), so a failure with no output at all is Wine's loader failing before the program ran.
+# Start it once more, and keep a line about it in "$prefix.restarts" for the test pass's summary.
+if [ "$status" -ne 0 ] && [ ! -s "$out" ]; then
+  line="$(date -u '+%F %T') status $status, nothing printed: $*"
+  qv_log "wine-run.sh: $line; starting it once more"
+  echo "$line" >>"$prefix.restarts"
+  run "$@"
+fi
 cat "$out"
-exit $status
+exit "$status"
