@@ -2,6 +2,7 @@
 #include "acceleration/LocalAddresses.h"
 #include "dialog/AboutDlg.h"
 #include "dialog/ShellOpen.h"
+#include "statistics/RefreshHeapRoom.h"
 #include "version/Version.h"
 
 // The dispatch table, in the order the dialog's messages and commands are listed.
@@ -113,6 +114,7 @@ BOOL CVelmoraDlg::OnInitDialog()
 
     OnAccelerate();
     SendDlgItemMessage(IDC_ACCELERATE, BM_SETCHECK, BST_CHECKED);
+    KeepRefreshHeapRoom();
     return TRUE;
 }
 
