@@ -23,14 +23,19 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 run() {
   status=0
+  started=$(date +%s%N)
   /usr/lib/wine/wine64 "$@" </dev/null >"$out" 2>&1 || status=$?
+  elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 }
 run "$@"
 # Every program run here prints before it does anything else (the test programs their filter
-# line), so a failure with no output at all is Wine's loader failing before the program ran.
-# Start it once more, and keep a line about it in "$prefix.restarts" for the test pass's summary.
+# line), so a failure with no output at all never reached the program's own code: Wine ended it
+# while starting it (seen about once in 500 runs, with status 1). Start it once more, and keep a
+# line about it in "$prefix.restarts" for the test pass's summary.
 if [ "$status" -ne 0 ] && [ ! -s "$out" ]; then
-  line="$(date -u '+%F %T') status $status, nothing printed: $*"
+  since=$(cat "$prefix.runs" 2>/dev/null || echo '?')
+  line="$(date -u '+%F %T') status $status after $elapsed_ms ms, nothing printed, program $since"
+  line="$line since the desktop was recycled: $*"
   qv_log "wine-run.sh: $line; starting it once more"
   echo "$line" >>"$prefix.restarts"
   run "$@"
