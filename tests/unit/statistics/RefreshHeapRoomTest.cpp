@@ -2,6 +2,7 @@
 #include "statistics/RefreshHeapRoom.h"
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstring>
 
 namespace {
 // About what the interface table's working copies take under Wine.
@@ -13,10 +14,11 @@ bool FreedCopyStaysCommitted()
     HANDLE heap = ::GetProcessHeap();
     auto* copy = static_cast<char*>(::HeapAlloc(heap, 0, kWorkingCopyBytes));
     if (!copy) return false;
-    ::memset(copy, 0x5a, kWorkingCopyBytes);
+    std::memset(copy, 0x5a, kWorkingCopyBytes);
+    const void* lastPage = copy + kWorkingCopyBytes - 4096;
     ::HeapFree(heap, 0, copy);
     MEMORY_BASIC_INFORMATION page{};
-    if (!::VirtualQuery(copy + kWorkingCopyBytes - 4096, &page, sizeof page)) return false;
+    if (!::VirtualQuery(lastPage, &page, sizeof page)) return false;
     return page.State == MEM_COMMIT;
 }
 } // namespace
