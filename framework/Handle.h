@@ -50,6 +50,7 @@ inline void CloseKernel(HANDLE h) { ::CloseHandle(h); }
 inline void CloseModule(HMODULE h) { ::FreeLibrary(h); }
 inline void CloseWindow(HWND h) { ::DestroyWindow(h); }
 inline void CloseDC(HDC h) { ::DeleteDC(h); }
+inline void FreeProcessHeapBlock(void* block) { ::HeapFree(::GetProcessHeap(), 0, block); }
 } // namespace fw::detail
 
 using UniqueKey = UniqueHandle<HKEY, fw::detail::CloseKey>;
@@ -62,6 +63,8 @@ using UniqueKernelHandle = UniqueHandle<HANDLE, fw::detail::CloseKernel>;
 using UniqueModule = UniqueHandle<HMODULE, fw::detail::CloseModule>;
 using UniqueWindow = UniqueHandle<HWND, fw::detail::CloseWindow>;
 using UniqueMemDC = UniqueHandle<HDC, fw::detail::CloseDC>;
+// A block of the process heap.
+using UniqueHeapBlock = UniqueHandle<void*, fw::detail::FreeProcessHeapBlock>;
 
 // Restores a device context's selected object when it goes out of scope.
 class SelectedObject {

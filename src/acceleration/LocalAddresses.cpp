@@ -9,9 +9,6 @@ int g_nLocalAddressCount = 0;
 GetIpAddrTableFn g_pfnGetIpAddrTable = &::GetIpAddrTable;
 
 namespace {
-void FreeHeapBlock(void* block) { ::HeapFree(::GetProcessHeap(), 0, block); }
-using UniqueHeapBlock = UniqueHandle<void*, FreeHeapBlock>;
-
 // One address row takes 24 bytes after the 4-byte row count; 28 per entry leaves room for a
 // few more rows than entries.
 constexpr ULONG kQueryBytesPerEntry = 28;

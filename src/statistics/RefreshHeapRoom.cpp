@@ -1,5 +1,5 @@
 #include "statistics/RefreshHeapRoom.h"
-#include <windows.h>
+#include "Handle.h"
 #include <array>
 
 namespace {
@@ -28,25 +28,22 @@ void KeepRefreshHeapRoom()
     // program runs. A free stretch that large followed by a block that stays allocated is no
     // longer the heap's end: the working copies are made there, and their pages stay.
     HANDLE heap = ::GetProcessHeap();
-    void* room = ::HeapAlloc(heap, 0, kRoomBytes);
+    UniqueHeapBlock room(::HeapAlloc(heap, 0, kRoomBytes));
     if (!room) return;
     // The block that holds the room must be the one right after it. A small block may be
     // served from any gap of the heap, so ever larger ones are asked for until one lands there;
-    // those that land elsewhere are given back afterwards.
-    std::array<void*, 14> elsewhere{};
-    size_t tries = 0;
-    void* roomEnd = nullptr;
-    for (SIZE_T size = 16; tries < elsewhere.size(); size *= 2) {
-        void* block = ::HeapAlloc(heap, 0, size);
-        if (!block) break;
-        if (FollowsRoom(block, room)) {
-            roomEnd = block;
-            break;
+    // those that land elsewhere are given back on the way out, with the room itself.
+    std::array<UniqueHeapBlock, 14> elsewhere;
+    SIZE_T size = 16;
+    for (auto& miss : elsewhere) {
+        UniqueHeapBlock block(::HeapAlloc(heap, 0, size));
+        if (!block) return;
+        if (FollowsRoom(block.get(), room.get())) {
+            // Kept for the life of the process, on purpose: it is what holds the room in place.
+            static_cast<void>(block.release());
+            return;
         }
-        elsewhere[tries++] = block;
+        miss = std::move(block);
+        size *= 2;
     }
-    for (size_t i = 0; i < tries; ++i) ::HeapFree(heap, 0, elsewhere[i]);
-    // Kept for the life of the process, on purpose: it is what holds the room in place.
-    static_cast<void>(roomEnd);
-    ::HeapFree(heap, 0, room);
 }
